@@ -1,0 +1,92 @@
+#include "app/engine/log.h"
+
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+
+namespace sky::log {
+namespace {
+
+struct State {
+    std::mutex mutex;
+    std::ofstream file;
+    Level minLevel = Level::Info;
+    bool quiet = false;
+    bool capturing = false;
+    std::vector<std::string> lines;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+const char* prefix(Level level) {
+    switch (level) {
+        case Level::Debug: return "[debug] ";
+        case Level::Info: return "[info] ";
+        case Level::Warn: return "[warn] ";
+        case Level::Error: return "[error] ";
+    }
+    return "";
+}
+
+}  // namespace
+
+void write(Level level, std::string_view text) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.capturing) s.lines.emplace_back(text);
+    if (level < s.minLevel) return;
+    if (!s.quiet) {
+        std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
+    }
+    if (s.file.is_open()) {
+        s.file << prefix(level) << text << '\n';
+        s.file.flush();
+    }
+}
+
+void setFile(const std::filesystem::path& path) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.file.is_open()) s.file.close();
+    if (!path.empty()) s.file.open(path, std::ios::app);
+}
+
+void setMinLevel(Level level) {
+    std::lock_guard lock(state().mutex);
+    state().minLevel = level;
+}
+
+void setQuiet(bool quiet) {
+    std::lock_guard lock(state().mutex);
+    state().quiet = quiet;
+}
+
+void startCapture() {
+    std::lock_guard lock(state().mutex);
+    state().capturing = true;
+    state().lines.clear();
+}
+
+std::vector<std::string> captured() {
+    std::lock_guard lock(state().mutex);
+    return state().lines;
+}
+
+bool capturedContains(std::string_view text) {
+    std::lock_guard lock(state().mutex);
+    for (const auto& line : state().lines) {
+        if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+void stopCapture() {
+    std::lock_guard lock(state().mutex);
+    state().capturing = false;
+    state().lines.clear();
+}
+
+}  // namespace sky::log

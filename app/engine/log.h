@@ -1,0 +1,36 @@
+// Developer log: every line goes to standard error and, once a file is set, to a file in the
+// data folder. Thread-safe, so the advertising stand-in's worker threads may log too.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sky::log {
+
+enum class Level { Debug, Info, Warn, Error };
+
+/// Writes one line at the given level ("[info] text").
+void write(Level level, std::string_view text);
+inline void debug(std::string_view text) { write(Level::Debug, text); }
+inline void info(std::string_view text) { write(Level::Info, text); }
+inline void warn(std::string_view text) { write(Level::Warn, text); }
+inline void error(std::string_view text) { write(Level::Error, text); }
+
+/// Also appends every later line to this file (created when missing). Empty path: stop.
+void setFile(const std::filesystem::path& path);
+/// Lines below this level are dropped (default Info; SKY_LOG_DEBUG-free builds stay quiet).
+void setMinLevel(Level level);
+/// Mutes standard error (tests and benchmarks); the file and the capture still receive lines.
+void setQuiet(bool quiet);
+
+/// Keeps every line in memory from now on, for tests that check what the game logged.
+void startCapture();
+/// Lines captured since startCapture(), without the level prefix.
+std::vector<std::string> captured();
+/// True when a captured line contains the text.
+bool capturedContains(std::string_view text);
+void stopCapture();
+
+}  // namespace sky::log

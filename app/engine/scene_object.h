@@ -1,0 +1,127 @@
+// Scene objects: a name, a tag, an own active flag, a transform, ordered children and
+// components. Created and destroyed only through the World.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "app/engine/component.h"
+#include "app/engine/ref.h"
+#include "app/engine/transform.h"
+
+namespace sky {
+
+class World;
+
+class SceneObject : public Identified {
+public:
+    SceneObject(World& world, std::string name);
+    ~SceneObject() override;
+
+    World& world() const { return world_; }
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    bool activeSelf() const { return active_; }
+    /// Active itself, all ancestors active, and part of the live scene.
+    bool activeInHierarchy() const { return liveActive_; }
+    /// Switches the own flag; created / enabled / disabled events follow as the rules say.
+    void setActive(bool active);
+
+    /// Survives scene loads (only meaningful on a root object).
+    void keepOnSceneLoad() { survives_ = true; }
+    bool survivesSceneLoad() const { return survives_; }
+    /// Destruction has been requested; the object still exists until the end of the frame.
+    bool destroyPending() const { return destroyPending_; }
+    /// Set when scene data loaded the object from an asset file; used in error messages.
+    const std::string& sourceName() const { return source_; }
+    void setSourceName(std::string s) { source_ = std::move(s); }
+
+    // --- hierarchy --------------------------------------------------------------------
+    SceneObject* parent() const { return parent_; }
+    /// The top of this object's hierarchy (itself when it has no parent).
+    SceneObject& root();
+    std::size_t childCount() const { return children_.size(); }
+    /// Child by index; throws std::out_of_range with a clear message on a bad index.
+    SceneObject& child(std::size_t index) const;
+    const std::vector<SceneObject*>& children() const { return children_; }
+    /// Moves this object under another one (nullptr: a root of the scene), keeping its
+    /// local transform unless keepWorld is set.
+    void setParent(SceneObject* parent, bool keepWorld = false);
+    /// Descendant by slash-separated path of names ("Panel/Title"); nullptr when missing.
+    SceneObject* find(std::string_view path) const;
+    bool isDescendantOf(const SceneObject& ancestor) const;
+
+    // --- components -------------------------------------------------------------------
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attachComponent(std::move(c));
+        return ref;
+    }
+    Component& attachComponent(std::unique_ptr<Component> component);
+    /// First component of type T (or derived from T); nullptr when none.
+    template <class T>
+    T* getComponent() const {
+        for (auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+        return out;
+    }
+    /// First T on this object or any descendant (active or not when includeInactive).
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const {
+        if (auto* t = getComponent<T>(); t && (includeInactive || liveActive_)) return t;
+        for (auto* ch : children_) {
+            if (auto* t = ch->getComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    void collectComponentsInChildren(std::vector<T*>& out, bool includeInactive = true) const {
+        if (includeInactive || liveActive_) {
+            for (auto* t : getComponents<T>()) out.push_back(t);
+        }
+        for (auto* ch : children_) ch->collectComponentsInChildren<T>(out, includeInactive);
+    }
+    Component* getComponentByName(std::string_view typeName) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class World;
+    World& world_;
+    std::string name_;
+    std::string tag_;
+    std::string source_;
+    Transform transform_;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool active_ = true;
+    bool liveActive_ = false;
+    bool inScene_ = false;        // attached to the world's live hierarchy
+    bool survives_ = false;
+    bool destroyPending_ = false;
+    double destroyAt_ = -1;
+    std::size_t ownedIndex_ = 0;  // slot in the world's list of owned objects
+};
+
+}  // namespace sky

@@ -1,0 +1,346 @@
+#include "app/scenedata/scenedata.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace sky::data {
+namespace {
+
+constexpr int kMaxDepth = 64;
+
+std::vector<AssetLibrary::Checker>& checkers() {
+    static std::vector<AssetLibrary::Checker> c;
+    return c;
+}
+
+bool readVec3(const Json& node, const char* key, glm::vec3& out, LoadContext& ctx,
+              const std::string& pointer) {
+    if (!node.contains(key)) return false;
+    const Json& j = node[key];
+    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() ||
+        !j[2].is_number()) {
+        ctx.error(pointer + "/" + key, "expected a list of 3 numbers");
+        return false;
+    }
+    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    return true;
+}
+
+}  // namespace
+
+AssetLibrary::AssetLibrary(std::filesystem::path root) : root_(std::move(root)) {}
+
+std::filesystem::path AssetLibrary::resolve(std::string_view relative) const {
+    std::filesystem::path rel(relative);
+    if (relative.empty() || rel.is_absolute()) return {};
+    std::filesystem::path full = (root_ / rel).lexically_normal();
+    std::filesystem::path base = root_.lexically_normal();
+    auto [b, f] = std::mismatch(base.begin(), base.end(), full.begin(), full.end());
+    if (b != base.end()) return {};  // ".." climbed out of the asset folder
+    for (const auto& part : rel) {
+        if (part == "..") return {};
+    }
+    return full;
+}
+
+bool AssetLibrary::assetExists(std::string_view relative) const {
+    auto p = resolve(relative);
+    std::error_code ec;
+    return !p.empty() && std::filesystem::is_regular_file(p, ec);
+}
+
+bool AssetLibrary::loadFile(const std::filesystem::path& path, Json& out, std::string& error) const {
+    std::ifstream in(path);
+    if (!in) {
+        error = path.string() + ": cannot be read";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        out = Json::parse(ss.str());
+    } catch (const Json::parse_error& e) {
+        error = path.string() + ": not valid JSON: " + e.what();
+        return false;
+    }
+    return true;
+}
+
+bool AssetLibrary::templateExists(const std::string& name) const {
+    if (templates_.count(name)) return true;
+    return assetExists("templates/" + name + ".json") || assetExists("levels/" + name + ".json");
+}
+
+const Json* AssetLibrary::templateTree(const std::string& name) {
+    if (auto it = templates_.find(name); it != templates_.end()) return &it->second;
+    if (brokenTemplates_.count(name)) return nullptr;
+    std::string rel = "templates/" + name + ".json";
+    if (!assetExists(rel)) rel = "levels/" + name + ".json";
+    std::filesystem::path p = resolve(rel);
+    Json j;
+    std::string err;
+    if (p.empty() || !loadFile(p, j, err)) {
+        if (err.empty()) err = "no template named '" + name + "'";
+        log::error(err);
+        brokenTemplates_[name] = err;
+        return nullptr;
+    }
+    return &templates_.emplace(name, std::move(j)).first->second;
+}
+
+void AssetLibrary::configure(LoadContext& ctx) const {
+    ctx.templateExists = [this](const std::string& n) { return templateExists(n); };
+    ctx.assetExists = [this](const std::string& n) { return assetExists(n); };
+}
+
+bool AssetLibrary::buildComponents(SceneObject& obj, const Json& list, LoadContext& ctx,
+                                   const std::string& pointer) {
+    if (!list.is_array()) {
+        ctx.error(pointer, "expected a list of components");
+        return false;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Json& c = list[i];
+        std::string ptr = pointer + "/" + std::to_string(i);
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+            ctx.error(ptr, "expected a component {\"type\": \"Name\", ...}");
+            continue;
+        }
+        std::string type = c["type"].get<std::string>();
+        const TypeInfo* info = Registry::instance().find(type);
+        if (!info) {
+            ctx.error(ptr + "/type", "unknown component type '" + type + "'");
+            continue;
+        }
+        auto comp = info->create();
+        for (auto it = c.begin(); it != c.end(); ++it) {
+            const std::string& key = it.key();
+            if (key == "type") continue;
+            if (key == "enabled") {
+                if (!it.value().is_boolean()) {
+                    ctx.error(ptr + "/enabled", "expected true or false");
+                } else {
+                    comp->setEnabled(it.value().get<bool>());
+                }
+                continue;
+            }
+            auto f = info->fields.find(key);
+            if (f == info->fields.end()) {
+                ctx.error(ptr + "/" + key, "unknown field '" + key + "' of " + type);
+                continue;
+            }
+            f->second.set(*comp, it.value(), ctx, ptr + "/" + key);
+        }
+        obj.attachComponent(std::move(comp));
+    }
+    return true;
+}
+
+SceneObject* AssetLibrary::buildTree(World& world, const Json& node, LoadContext& ctx,
+                                     const std::string& pointer, int depth) {
+    if (depth > kMaxDepth) {
+        ctx.error(pointer, "objects nested deeper than " + std::to_string(kMaxDepth));
+        return nullptr;
+    }
+    if (!node.is_object()) {
+        ctx.error(pointer, "expected an object");
+        return nullptr;
+    }
+    SceneObject* obj = nullptr;
+    if (node.contains("template")) {
+        const Json& t = node["template"];
+        if (!t.is_string()) {
+            ctx.error(pointer + "/template", "expected a template name");
+            return nullptr;
+        }
+        std::string name = t.get<std::string>();
+        const Json* tree = templateTree(name);
+        if (!tree) {
+            ctx.error(pointer + "/template", "no usable template named '" + name + "'");
+            return nullptr;
+        }
+        // The template is built in its own context: its ids and paths are its own.
+        auto sub = std::make_unique<LoadContext>("template " + name);
+        configure(*sub);
+        sub->setWorld(&world);
+        obj = buildTree(world, *tree, *sub, "", depth + 1);
+        if (obj) {
+            sub->setRoot(obj);
+            sub->runFixups();
+        }
+        for (const auto& e : sub->errors()) ctx.error(pointer, e);
+        if (!obj) return nullptr;
+    } else {
+        obj = &world.createDetached(node.value("name", std::string("Object")));
+    }
+    obj->setSourceName(ctx.file());
+    auto str = [&](const char* key, auto&& apply) {
+        if (!node.contains(key)) return;
+        if (!node[key].is_string()) return ctx.error(pointer + "/" + key, "expected a text");
+        apply(node[key].get<std::string>());
+    };
+    str("name", [&](const std::string& s) { obj->setName(s); });
+    str("tag", [&](const std::string& s) { obj->setTag(s); });
+    str("id", [&](const std::string& s) { ctx.addId(s, *obj); });
+    if (node.contains("active")) {
+        if (!node["active"].is_boolean()) {
+            ctx.error(pointer + "/active", "expected true or false");
+        } else {
+            obj->setActive(node["active"].get<bool>());
+        }
+    }
+    if (node.value("keep", false)) obj->keepOnSceneLoad();
+    glm::vec3 v;
+    if (readVec3(node, "position", v, ctx, pointer)) obj->transform().setLocalPosition(v);
+    if (readVec3(node, "rotation", v, ctx, pointer)) obj->transform().setLocalEulerDegrees(v);
+    if (readVec3(node, "scale", v, ctx, pointer)) obj->transform().setLocalScale(v);
+    if (node.contains("components")) buildComponents(*obj, node["components"], ctx, pointer + "/components");
+    if (node.contains("children")) {
+        const Json& ch = node["children"];
+        if (!ch.is_array()) {
+            ctx.error(pointer + "/children", "expected a list of objects");
+        } else {
+            for (std::size_t i = 0; i < ch.size(); ++i) {
+                SceneObject* c = buildTree(world, ch[i], ctx, pointer + "/children/" + std::to_string(i), depth + 1);
+                if (c) c->setParent(obj);
+            }
+        }
+    }
+    for (const char* key : {"components", "children", "template", "name", "tag", "id", "active", "keep",
+                            "position", "rotation", "scale", "comment"}) {
+        (void)key;
+    }
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        static const char* known[] = {"components", "children", "template", "name", "tag", "id", "active",
+                                      "keep", "position", "rotation", "scale", "comment"};
+        bool ok = false;
+        for (const char* k : known) ok = ok || it.key() == k;
+        if (!ok) ctx.error(pointer + "/" + it.key(), "unknown key '" + it.key() + "' on an object");
+    }
+    return obj;
+}
+
+SceneObject* AssetLibrary::instantiate(World& world, const TemplateRef& ref, const glm::vec3& pos,
+                                       const glm::quat& rot, SceneObject* parent) {
+    const Json* tree = ref.empty() ? nullptr : templateTree(ref.name);
+    if (!tree) {
+        log::error("cannot instantiate template '" + ref.name + "'");
+        return nullptr;
+    }
+    LoadContext ctx("template " + ref.name);
+    configure(ctx);
+    ctx.setWorld(&world);
+    SceneObject* obj = buildTree(world, *tree, ctx, "");
+    if (!obj) {
+        for (const auto& e : ctx.errors()) log::error(e);
+        return nullptr;
+    }
+    ctx.setRoot(obj);
+    ctx.runFixups();
+    for (const auto& e : ctx.errors()) log::error(e);
+    obj->transform().setLocalPosition(pos);
+    obj->transform().setLocalRotation(rot);
+    if (parent) {
+        // Position and rotation are world values, as for a copy placed in the scene.
+        world.attach(*obj, parent);
+        obj->transform().setPosition(pos);
+        obj->transform().setRotation(rot);
+    } else {
+        world.attach(*obj, nullptr);
+    }
+    return obj;
+}
+
+std::vector<std::string> AssetLibrary::sceneFiles() const {
+    Json j;
+    std::string err;
+    std::vector<std::string> out;
+    if (!loadFile(resolve("scenes/scenes.json"), j, err)) {
+        log::error(err);
+        return out;
+    }
+    if (!j.contains("scenes") || !j["scenes"].is_array()) {
+        log::error("scenes/scenes.json: /scenes: expected a list of scene files");
+        return out;
+    }
+    for (const auto& s : j["scenes"]) {
+        if (s.is_string()) out.push_back(s.get<std::string>());
+    }
+    return out;
+}
+
+bool AssetLibrary::loadScene(World& world, int index) {
+    auto files = sceneFiles();
+    if (index < 0 || index >= static_cast<int>(files.size())) {
+        log::error("no scene with build index " + std::to_string(index));
+        return false;
+    }
+    std::string rel = "scenes/" + files[static_cast<std::size_t>(index)];
+    Json j;
+    std::string err;
+    std::filesystem::path p = resolve(rel);
+    if (p.empty() || !loadFile(p, j, err)) {
+        log::error(err.empty() ? rel + ": outside the asset folder" : err);
+        return false;
+    }
+    LoadContext ctx(rel);
+    configure(ctx);
+    ctx.setWorld(&world);
+    if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
+        log::error(rel + ": /objects: expected a list of objects");
+        return false;
+    }
+    // Build every root detached under a temporary holder, resolve references, then attach
+    // the roots in order so created events run on a complete tree.
+    SceneObject& holder = world.createDetached("__file_root__");
+    const Json& objs = j["objects"];
+    for (std::size_t i = 0; i < objs.size(); ++i) {
+        SceneObject* o = buildTree(world, objs[i], ctx, "/objects/" + std::to_string(i));
+        if (o) o->setParent(&holder);
+    }
+    ctx.setRoot(&holder);
+    ctx.runFixups();
+    for (const auto& e : ctx.errors()) log::error(e);
+    for (auto* o : std::vector<SceneObject*>(holder.children())) world.attach(*o, nullptr);
+    world.destroy(holder);
+    return ctx.ok();
+}
+
+void AssetLibrary::addChecker(Checker checker) { checkers().push_back(std::move(checker)); }
+
+std::vector<std::string> AssetLibrary::checkAll() {
+    std::vector<std::string> errors;
+    log::startCapture();
+    auto files = sceneFiles();
+    if (files.empty()) errors.push_back("scenes/scenes.json: /scenes: no scenes listed");
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        World scratch;
+        scratch.provide<AssetLibrary>(this);
+        scratch.setSceneLoader([](World&, int) { return true; });
+        if (!loadScene(scratch, static_cast<int>(i))) {
+            for (const auto& line : log::captured()) errors.push_back(line);
+        }
+        log::startCapture();
+        for (auto& c : checkers()) c(scratch, static_cast<int>(i), errors);
+    }
+    // Every template and level file on its own.
+    for (const char* dir : {"templates", "levels"}) {
+        std::error_code ec;
+        std::filesystem::path d = root_ / dir;
+        if (!std::filesystem::is_directory(d, ec)) continue;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(d, ec)) {
+            if (e.path().extension() != ".json") continue;
+            std::string rel = std::filesystem::relative(e.path(), d).replace_extension().generic_string();
+            World scratch;
+            scratch.provide<AssetLibrary>(this);
+            log::startCapture();
+            SceneObject* o = instantiate(scratch, TemplateRef{rel}, {}, {1, 0, 0, 0});
+            for (const auto& line : log::captured()) errors.push_back(line);
+            if (!o && errors.empty()) errors.push_back(std::string(dir) + "/" + rel + ".json: cannot be built");
+        }
+    }
+    log::stopCapture();
+    return errors;
+}
+
+}  // namespace sky::data

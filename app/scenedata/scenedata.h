@@ -1,0 +1,85 @@
+// Scene data: JSON scenes, templates and levels under assets/, built into the World.
+//
+// An object in a file:
+//   { "name": "Pause", "id": "pause", "tag": "Player", "active": false,
+//     "position": [0, 1, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//     "components": [ { "type": "Text", "text": "Paused" } ],
+//     "children": [ ... ] }
+// An object may instead name a template ({"template": "plane_0", "name": ..., transform});
+// the template's tree is built in its own context and put there.
+// References: "#id" names an object of the same file, "A/B" a path from the file's roots,
+// "/A/B" a path in the live scene.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/scenedata/registry.h"
+
+namespace sky::data {
+
+class AssetLibrary {
+public:
+    /// The asset folder (the one holding scenes/, templates/, levels/...).
+    explicit AssetLibrary(std::filesystem::path root);
+
+    const std::filesystem::path& root() const { return root_; }
+    /// A path from data, kept inside the asset folder; empty when it would leave it.
+    std::filesystem::path resolve(std::string_view relative) const;
+    bool assetExists(std::string_view relative) const;
+
+    /// Parsed template tree (templates/<name>.json, else levels/<name>.json); nullptr with a
+    /// logged error when missing or broken.
+    const Json* templateTree(const std::string& name);
+    bool templateExists(const std::string& name) const;
+
+    /// Scene files by build index, from scenes/scenes.json.
+    std::vector<std::string> sceneFiles() const;
+    /// Clears nothing: builds scene `index` into the world (used as the world's loader).
+    bool loadScene(World& world, int index);
+
+    /// Builds a template at a position and rotation, optionally under a parent. The copy is
+    /// live (its created events have run) when this returns; nullptr on error.
+    SceneObject* instantiate(World& world, const TemplateRef& ref, const glm::vec3& pos,
+                             const glm::quat& rot, SceneObject* parent = nullptr);
+
+    /// Builds one object tree from JSON, detached, collecting errors in ctx. The caller runs
+    /// ctx.runFixups() and attaches the result.
+    SceneObject* buildTree(World& world, const Json& node, LoadContext& ctx,
+                           const std::string& pointer, int depth = 0);
+
+    /// Loads every scene, template and level into a scratch world and checks it; returns
+    /// every error ("file: /pointer: message"). Invariant checks registered by the game run
+    /// on the loaded scenes too.
+    std::vector<std::string> checkAll();
+    using Checker = std::function<void(World&, int sceneIndex, std::vector<std::string>& errors)>;
+    static void addChecker(Checker checker);
+
+private:
+    bool loadFile(const std::filesystem::path& path, Json& out, std::string& error) const;
+    void configure(LoadContext& ctx) const;
+    bool buildComponents(SceneObject& obj, const Json& list, LoadContext& ctx,
+                         const std::string& pointer);
+    std::filesystem::path root_;
+    std::map<std::string, Json, std::less<>> templates_;
+    std::map<std::string, std::string, std::less<>> brokenTemplates_;
+};
+
+}  // namespace sky::data
+
+namespace sky {
+/// Instantiates a template through the world's asset library (the usual way game code
+/// spawns things); nullptr with a logged error when the template or the library is missing.
+inline SceneObject* instantiate(World& world, const data::TemplateRef& ref, const glm::vec3& pos,
+                                const glm::quat& rot, SceneObject* parent = nullptr) {
+    auto* lib = world.service<data::AssetLibrary>();
+    if (!lib) {
+        log::error("no asset library: cannot instantiate '" + ref.name + "'");
+        return nullptr;
+    }
+    return lib->instantiate(world, ref, pos, rot, parent);
+}
+}  // namespace sky
