@@ -6,7 +6,7 @@ namespace sky {
 struct Time {
     static constexpr double kFixedStep = 0.02;        ///< physics step, game seconds
     static constexpr double kMaxFrameTime = 1.0 / 3;  ///< cap on one frame's time, before scaling
-    static constexpr int kMaxStepsPerFrame = 8;       ///< physics steps one frame may run
+    static constexpr int kMaxStepsPerFrame = 20;      ///< physics steps one frame may run
 
     double timeScale = 1;        ///< 0 or more
     double time = 0;             ///< game seconds since start (scaled)

@@ -361,6 +361,8 @@ void World::performSceneLoad(int index) {
     ++sceneLoads_;
     if (loader_ && !loader_(*this, index)) {
         log::error("scene " + std::to_string(index) + " could not be loaded");
+    } else {
+        log::info("scene " + std::to_string(index) + " loaded");
     }
 }
 

@@ -206,10 +206,6 @@ SceneObject* AssetLibrary::buildTree(World& world, const Json& node, LoadContext
             }
         }
     }
-    for (const char* key : {"components", "children", "template", "name", "tag", "id", "active", "keep",
-                            "position", "rotation", "scale", "comment"}) {
-        (void)key;
-    }
     for (auto it = node.begin(); it != node.end(); ++it) {
         static const char* known[] = {"components", "children", "template", "name", "tag", "id", "active",
                                       "keep", "position", "rotation", "scale", "comment"};

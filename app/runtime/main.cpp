@@ -1,0 +1,32 @@
+// The skyport program: the game in a window, headless for tests and bots, and the data
+// checker.
+#include <cstdio>
+
+#include "app/runtime/options.h"
+#include "app/runtime/runtime.h"
+#include "app/scenedata/scenedata.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = sky::parseOptions(argc, argv, &error);
+    if (!options) {
+        std::fprintf(stderr, "skyport: %s\n", error.c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(sky::usageText().c_str(), stdout);
+        return 0;
+    }
+    if (options->checkData) {
+        sky::data::AssetLibrary assets(sky::Runtime::findAssets(*options));
+        sky::log::setQuiet(true);
+        auto errors = assets.checkAll();
+        sky::log::setQuiet(false);
+        for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+        std::printf("%s: %zu error(s)\n", assets.root().string().c_str(), errors.size());
+        return errors.empty() ? 0 : 1;
+    }
+    sky::Runtime runtime(*options);
+    if (!runtime.init()) return 1;
+    return runtime.run();
+}

@@ -1,0 +1,114 @@
+#include "app/runtime/options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace sky {
+namespace {
+
+template <class T>
+bool parseNumber(std::string_view s, T& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+std::string usageText() {
+    return "Usage: skyport [options]\n"
+           "\n"
+           "Skyport: fly passenger aeroplanes and drive buses through twelve short levels.\n"
+           "\n"
+           "Options:\n"
+           "  --help              show this text\n"
+           "  --headless          run without a window or audio (tests, bots, benchmarks)\n"
+           "  --frames N          stop after N frames\n"
+           "  --scene N           start at scene build index N (0 splash, 1 menu, 2 gameplay)\n"
+           "  --data-dir DIR      keep progress, log and analytics in DIR\n"
+           "  --assets DIR        read scenes, templates and levels from DIR\n"
+           "  --screenshot FILE   write the frame after --frames N as a PNG file\n"
+           "  --demo N            let the bot play level N; exits 0 when it is completed\n"
+           "  --campaign          let the bots play every level in order through the menu\n"
+           "  --check-data        load every scene, template and level, report errors, exit\n"
+           "  --seed N            seed the random source (repeatable runs)\n"
+           "  --dt SECONDS        frame time of headless runs (default 1/60)\n"
+           "  --size WxH          window size (default 1280x720)\n"
+           "  --fullscreen        start in fullscreen (F11 toggles)\n"
+           "  --quality N         quality level 0-5\n"
+           "  --test-ads          deterministic advertising stand-in\n"
+           "  --quiet             less logging on standard error\n";
+}
+
+std::optional<RuntimeOptions> parseOptions(int argc, char** argv, std::string* error) {
+    RuntimeOptions o;
+    auto fail = [&](const std::string& msg) {
+        if (error) *error = msg;
+        return std::nullopt;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--check-data") {
+            o.checkData = true;
+        } else if (a == "--campaign") {
+            o.campaign = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--test-ads") {
+            o.testAds = true;
+        } else if (a == "--quiet") {
+            o.quiet = true;
+        } else if (a == "--frames") {
+            if (!value(v) || !parseNumber(v, o.frames) || o.frames < 0) return fail("--frames needs a whole number of frames");
+        } else if (a == "--scene") {
+            if (!value(v) || !parseNumber(v, o.startScene) || o.startScene < 0 || o.startScene > 2) {
+                return fail("--scene needs a build index 0, 1 or 2");
+            }
+        } else if (a == "--demo") {
+            if (!value(v) || !parseNumber(v, o.demo) || o.demo < 1 || o.demo > 12) return fail("--demo needs a level number 1 to 12");
+        } else if (a == "--quality") {
+            if (!value(v) || !parseNumber(v, o.quality) || o.quality < 0 || o.quality > 5) return fail("--quality needs a level 0 to 5");
+        } else if (a == "--seed") {
+            std::uint64_t s = 0;
+            if (!value(v) || !parseNumber(v, s)) return fail("--seed needs a whole number");
+            o.seed = s;
+        } else if (a == "--dt") {
+            std::string s;
+            if (!value(v)) return fail("--dt needs seconds");
+            s = std::string(v);
+            char* end = nullptr;
+            o.fixedDt = std::strtod(s.c_str(), &end);
+            if (end == s.c_str() || *end || o.fixedDt <= 0 || o.fixedDt > 1) return fail("--dt needs seconds between 0 and 1");
+        } else if (a == "--size") {
+            if (!value(v)) return fail("--size needs WxH");
+            auto x = v.find('x');
+            if (x == std::string_view::npos || !parseNumber(v.substr(0, x), o.width) ||
+                !parseNumber(v.substr(x + 1), o.height) || o.width < 160 || o.height < 90) {
+                return fail("--size needs WxH, for example 1280x720");
+            }
+        } else if (a == "--data-dir") {
+            if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
+            o.dataDir = std::string(v);
+        } else if (a == "--assets") {
+            if (!value(v) || v.empty()) return fail("--assets needs a folder");
+            o.assetDir = std::string(v);
+        } else if (a == "--screenshot") {
+            if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
+            o.screenshot = std::string(v);
+        } else {
+            return fail("unknown option '" + std::string(a) + "' (see --help)");
+        }
+    }
+    return o;
+}
+
+}  // namespace sky

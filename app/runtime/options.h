@@ -1,0 +1,36 @@
+// Command-line options of the skyport program.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace sky {
+
+struct RuntimeOptions {
+    bool headless = false;
+    bool help = false;
+    bool checkData = false;
+    bool campaign = false;
+    int demo = 0;                      ///< level played by the bot (0: none)
+    int startScene = 0;                ///< build index to start at (developers)
+    long long frames = -1;             ///< stop after this many frames (-1: run until quit)
+    std::filesystem::path dataDir;     ///< empty: the platform's per-user folder
+    std::filesystem::path assetDir;    ///< empty: found next to the program or in the source tree
+    std::filesystem::path screenshot;  ///< write the frame after `frames` frames as PNG
+    std::optional<std::uint64_t> seed; ///< seeds the engine's random source
+    double fixedDt = 1.0 / 60;         ///< frame time of headless runs
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    int quality = -1;                  ///< -1: the stored or default quality level
+    bool testAds = false;              ///< deterministic advertising stand-in
+    bool quiet = false;
+};
+
+/// Parses argv; on a bad option returns nullopt and puts the message in *error.
+std::optional<RuntimeOptions> parseOptions(int argc, char** argv, std::string* error);
+/// The --help text.
+std::string usageText();
+
+}  // namespace sky

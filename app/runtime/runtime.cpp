@@ -1,0 +1,141 @@
+#include "app/runtime/runtime.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "app/platform/platform.h"
+#include "app/runtime/systems.h"
+#include "app/scenedata/scenedata.h"
+#include "app/store/store.h"
+
+#ifndef SKY_SOURCE_ASSETS
+#define SKY_SOURCE_ASSETS ""
+#endif
+
+namespace sky {
+
+Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {}
+
+Runtime::~Runtime() {
+    // The scene goes first: its components still talk to the systems and the store.
+    world_.reset();
+    systems_.reset();
+}
+
+std::filesystem::path Runtime::findAssets(const RuntimeOptions& options) {
+    std::error_code ec;
+    if (!options.assetDir.empty()) return options.assetDir;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (auto p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets",
+                       exe.parent_path().parent_path() / "share" / "skyport" / "assets"}) {
+            if (std::filesystem::exists(p / "scenes" / "scenes.json", ec)) return p;
+        }
+    }
+    return SKY_SOURCE_ASSETS;
+}
+
+bool Runtime::init() {
+    log::setQuiet(false);
+    if (options_.quiet) log::setMinLevel(log::Level::Warn);
+    PlatformConfig pc;
+    pc.width = options_.width;
+    pc.height = options_.height;
+    pc.fullscreen = options_.fullscreen;
+    pc.dataDir = options_.dataDir;
+    pc.headlessGl = options_.headless && !options_.screenshot.empty();
+    PlatformResult pr = options_.headless ? createHeadlessPlatform(pc) : createDesktopPlatform(pc);
+    if (!pr.platform) {
+        log::error("cannot start the platform: " + pr.error);
+        return false;
+    }
+    platform_ = std::move(pr.platform);
+    log::setFile(platform_->dataDir() / "skyport.log");
+    log::info("data folder: " + platform_->dataDir().string());
+
+    store_ = SettingsStore::open(platform_->dataDir());
+    if (store_->recovered()) log::warn(store_->recoveryNotice());
+
+    std::filesystem::path assets = findAssets(options_);
+    assets_ = std::make_unique<data::AssetLibrary>(assets);
+    if (assets_->sceneFiles().empty()) {
+        log::error("no scenes found in the asset folder '" + assets.string() + "'");
+        return false;
+    }
+
+    world_ = std::make_unique<World>();
+    if (options_.seed) world_->random().seed(*options_.seed);
+    world_->provide<SettingsStore>(store_.get());
+    world_->provide<data::AssetLibrary>(assets_.get());
+    world_->provide<Platform>(platform_.get());
+    world_->provide<Runtime>(this);
+    systems_ = createSystems(*this);
+    world_->setSceneLoader([this](World& w, int index) { return assets_->loadScene(w, index); });
+    world_->loadScene(options_.startScene);
+    lastReal_ = platform_->realSeconds();
+    return true;
+}
+
+void Runtime::focusLost() {
+    // A phone game pauses when the player switches apps; the gameplay controller offers the
+    // same pause as its back key.
+    world_->forEachObject([](SceneObject& o) {
+        for (auto& c : o.components()) {
+            if (c->typeName() == "Gameplay_Script_Handler" && c->isActiveAndEnabled()) {
+                data::callOperation(*c, "pause_game_play");
+            }
+        }
+    });
+}
+
+void Runtime::handleEvents() {
+    std::vector<InputEvent> events;
+    platform_->pollEvents(events);
+    for (const auto& e : events) {
+        if (e.type == InputEvent::Type::Quit) world_->requestQuit();
+        if (e.type == InputEvent::Type::KeyDown && e.key == Key::F11 && !e.repeat) {
+            platform_->setFullscreen(!platform_->isFullscreen());
+        }
+        if (e.type == InputEvent::Type::FocusLost && world_->sceneIndex() == 2) focusLost();
+    }
+    feedInput(*systems_, events);
+}
+
+void Runtime::frame(double dt) {
+    for (auto& h : hooks_) h(*this);
+    handleEvents();
+    world_->frame(dt);
+    ++framesRun_;
+}
+
+void Runtime::takeScreenshot() {
+    Image img = platform_->readPixels();
+    std::string err;
+    if (img.empty()) {
+        log::error("no picture to write to " + options_.screenshot.string() + ": " +
+                   (platform_->hasGl() ? "the frame is empty" : platform_->glUnavailableReason()));
+        exitCode_ = 1;
+    } else if (!writePng(options_.screenshot, img, &err)) {
+        log::error("cannot write " + options_.screenshot.string() + ": " + err);
+        exitCode_ = 1;
+    } else {
+        log::info("screenshot written to " + options_.screenshot.string());
+    }
+}
+
+int Runtime::run() {
+    while (!world_->quitRequested()) {
+        double now = platform_->realSeconds();
+        double dt = options_.headless ? options_.fixedDt : std::min(now - lastReal_, 0.25);
+        lastReal_ = now;
+        frame(dt);
+        bool last = options_.frames >= 0 && framesRun_ >= options_.frames;
+        if (last && !options_.screenshot.empty()) takeScreenshot();
+        platform_->swapBuffers();
+        if (last) break;
+    }
+    return exitCode_;
+}
+
+}  // namespace sky

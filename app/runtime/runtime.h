@@ -1,0 +1,69 @@
+// The runtime puts the game together: platform, settings store, asset library, the World
+// and its systems, and the frame loop. main() and the test harness both use it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/engine/engine.h"
+#include "app/runtime/options.h"
+
+namespace sky {
+
+class Platform;
+class SettingsStore;
+class RuntimeSystems;
+namespace data {
+class AssetLibrary;
+}
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    /// Opens the platform, the store and the assets and plugs in the systems. False (with
+    /// a logged reason) when the game cannot start.
+    bool init();
+    /// Runs frames until the game quits or --frames is reached; the process exit code.
+    int run();
+    /// One frame of dt seconds (headless runs and tests pass a fixed dt).
+    void frame(double dt);
+
+    World& world() { return *world_; }
+    SettingsStore& store() { return *store_; }
+    data::AssetLibrary& assets() { return *assets_; }
+    Platform& platform() { return *platform_; }
+    const RuntimeOptions& options() const { return options_; }
+    long long framesRun() const { return framesRun_; }
+
+    /// Called once per frame before the world runs (bots use it).
+    void addFrameHook(std::function<void(Runtime&)> hook) { hooks_.push_back(std::move(hook)); }
+    /// The exit code run() returns when the game quits by itself (bots set it).
+    void setExitCode(int code) { exitCode_ = code; }
+
+    /// Finds the asset folder: the option, next to the program, or the source tree's.
+    static std::filesystem::path findAssets(const RuntimeOptions& options);
+
+private:
+    void handleEvents();
+    void takeScreenshot();
+    void focusLost();
+
+    RuntimeOptions options_;
+    std::unique_ptr<Platform> platform_;
+    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<data::AssetLibrary> assets_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<RuntimeSystems> systems_;
+    std::vector<std::function<void(Runtime&)>> hooks_;
+    long long framesRun_ = 0;
+    int exitCode_ = 0;
+    double lastReal_ = 0;
+};
+
+}  // namespace sky

@@ -1,0 +1,122 @@
+// Frame-loop rules, lookups, weak references and the random source.
+#include <gtest/gtest.h>
+
+#include "app/engine/engine.h"
+
+namespace sky::test {
+namespace {
+
+class Stepper : public Component {
+    SKY_COMPONENT(Stepper)
+public:
+    int steps = 0, frames = 0;
+    void onFixedUpdate() override { ++steps; }
+    void onUpdate() override { ++frames; }
+};
+
+TEST(FrameLoop, FixedStepsFollowScaledTimeAndTheFrameCap) {
+    struct Case {
+        double scale, dt;
+        int frames, steps;
+    };
+    const Case cases[] = {
+        {1, 0.02, 50, 50}, {2, 0.02, 50, 100}, {0, 0.02, 50, 0},
+        {1, 0.01, 100, 50},
+        {1, 5.0, 1, 16},  // capped at a third of a second: 16 steps, not 250
+        {3, 1.0, 1, 20},  // and never more than the per-frame step cap
+    };
+    for (const auto& c : cases) {
+        World w;
+        w.setTimeScale(c.scale);
+        auto& s = w.createObject("S").addComponent<Stepper>();
+        w.frame(0);  // the first frame runs onStart; per-step calls begin after it
+        for (int i = 0; i < c.frames; ++i) w.frame(c.dt);
+        EXPECT_NEAR(s.steps, c.steps, 1) << "scale " << c.scale << " dt " << c.dt;
+    }
+}
+
+TEST(FrameLoop, TimeValuesAreReadable) {
+    World w;
+    w.setTimeScale(0.5);
+    w.frame(0.1);
+    EXPECT_DOUBLE_EQ(w.time().unscaledDeltaTime, 0.1);
+    EXPECT_DOUBLE_EQ(w.time().deltaTime, 0.05);
+    EXPECT_DOUBLE_EQ(w.time().time, 0.05);
+    EXPECT_DOUBLE_EQ(w.time().realTime, 0.1);
+    w.setTimeScale(-3);
+    EXPECT_EQ(w.timeScale(), 0);
+}
+
+TEST(Lookup, TagsPathsNamesAndComponents) {
+    World w;
+    SceneObject& a = w.createObject("A");
+    SceneObject& b = w.createObject("B", &a);
+    SceneObject& c = w.createObject("C", &b);
+    c.setTag("Ring");
+    b.setTag("Ring");
+    c.addComponent<Stepper>();
+    EXPECT_EQ(w.findByPath("/A/B/C"), &c);
+    EXPECT_EQ(w.findByPath("A/B"), &b);
+    EXPECT_EQ(w.findByPath("A/X"), nullptr);
+    EXPECT_EQ(a.find("B/C"), &c);
+    EXPECT_EQ(w.findWithTag("Ring"), &b);
+    EXPECT_EQ(w.findAllWithTag("Ring").size(), 2u);
+    EXPECT_EQ(w.findComponent<Stepper>(), c.getComponent<Stepper>());
+    b.setActive(false);
+    EXPECT_EQ(w.findWithTag("Ring"), nullptr) << "inactive objects are not found by tag";
+    EXPECT_EQ(w.findComponent<Stepper>(), nullptr);
+    EXPECT_NE(w.findComponent<Stepper>(true), nullptr);
+    EXPECT_THROW(a.child(3), std::out_of_range);
+    EXPECT_EQ(&c.root(), &a);
+}
+
+TEST(Ref, EmptyAfterDestroyAndNeverConfusedWithAReusedSlot) {
+    World w;
+    Ref<SceneObject> first = &w.createObject("First");
+    w.destroy(*first);
+    EXPECT_FALSE(first);
+    SceneObject& second = w.createObject("Second");  // may reuse the registry slot
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(Ref<SceneObject>(&second));
+    Ref<SceneObject> none;
+    EXPECT_EQ(none.get(), nullptr);
+}
+
+TEST(Transform, WorldValuesFollowParents) {
+    World w;
+    SceneObject& p = w.createObject("P");
+    SceneObject& c = w.createObject("C", &p);
+    p.transform().setLocalPosition({10, 0, 0});
+    p.transform().setLocalEulerDegrees({0, 90, 0});
+    c.transform().setLocalPosition({0, 0, 5});
+    glm::vec3 pos = c.transform().position();
+    EXPECT_NEAR(pos.x, 15, 1e-4);
+    EXPECT_NEAR(pos.z, 0, 1e-4);
+    glm::vec3 local = p.transform().inverseTransformPoint(pos);
+    EXPECT_NEAR(local.z, 5, 1e-4);
+    c.transform().lookAt({15, 0, 10});
+    glm::vec3 fwd = c.transform().forward();
+    EXPECT_NEAR(fwd.z, 1, 1e-4);
+    c.setParent(nullptr, true);
+    EXPECT_NEAR(c.transform().position().x, 15, 1e-4);
+}
+
+TEST(Random, RangesAndSeeding) {
+    Random r;
+    r.seed(7);
+    EXPECT_EQ(r.range(3, 3), 3);
+    for (int i = 0; i < 200; ++i) {
+        int v = r.range(1, 3);
+        EXPECT_TRUE(v == 1 || v == 2);
+        float f = r.range(0.5f, 0.75f);
+        EXPECT_GE(f, 0.5f);
+        EXPECT_LE(f, 0.75f);
+    }
+    Random a, b;
+    a.seed(42);
+    b.seed(42);
+    EXPECT_EQ(a.range(0, 1000000), b.range(0, 1000000));
+}
+
+}  // namespace
+}  // namespace sky::test

@@ -1,0 +1,186 @@
+// Scene files: fields, references and events are bound at load time, and every error names
+// the file, the JSON pointer and what was expected.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/scenedata/scenedata.h"
+
+namespace sky::test {
+namespace {
+
+struct Probe : Component {
+    SKY_COMPONENT(Probe)
+public:
+    struct Part {
+        int count = 0;
+        Ref<SceneObject> where;
+        static void describe(data::RecordBuilder<Part>& b) {
+            b.field("count", &Part::count);
+            b.field("where", &Part::where);
+        }
+    };
+    int number = 0;
+    float speed = 0;
+    bool flag = false;
+    std::string label;
+    glm::vec3 offset{0.f};
+    data::Color tint;
+    Ref<SceneObject> other;
+    Ref<Probe> peer;
+    std::vector<Ref<SceneObject>> list;
+    std::vector<Part> parts;
+    data::Event onPoke;
+    data::TemplateRef spawn;
+    int calls = 0;
+    int lastArg = 0;
+    void poke() { ++calls; }
+    void pokeWith(int v) { lastArg = v; }
+};
+
+SKY_REGISTER_COMPONENT(Probe, [](data::TypeBuilder<Probe>& t) {
+    t.field("number", &Probe::number);
+    t.field("speed", &Probe::speed);
+    t.field("flag", &Probe::flag);
+    t.field("label", &Probe::label);
+    t.field("offset", &Probe::offset);
+    t.field("tint", &Probe::tint);
+    t.field("other", &Probe::other);
+    t.field("peer", &Probe::peer);
+    t.field("list", &Probe::list);
+    t.field("parts", &Probe::parts);
+    t.field("onPoke", &Probe::onPoke);
+    t.field("spawn", &Probe::spawn);
+    t.op("poke", &Probe::poke);
+    t.op("pokeWith", &Probe::pokeWith);
+});
+
+class AssetDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = std::filesystem::temp_directory_path() /
+               ("sky_scenedata_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(root / "scenes");
+        std::filesystem::create_directories(root / "templates");
+        write("scenes/scenes.json", R"({"scenes": ["main.json"]})");
+        log::setQuiet(true);
+    }
+    void TearDown() override {
+        log::setQuiet(false);
+        std::filesystem::remove_all(root);
+    }
+    void write(const std::string& rel, const std::string& text) {
+        std::ofstream(root / rel) << text;
+    }
+    std::filesystem::path root;
+};
+
+TEST_F(AssetDir, FieldsReferencesAndEventsAreBound) {
+    write("templates/coin.json", R"({"name": "Coin", "tag": "Ring"})");
+    write("scenes/main.json", R"({"objects": [
+      {"name": "A", "id": "a", "position": [1, 2, 3],
+       "components": [{"type": "Probe", "number": 4, "speed": 2.5, "flag": true, "label": "hi",
+                       "offset": [1, 0, 0], "tint": "#ff000080", "other": "#b", "peer": "B",
+                       "list": ["#b", "A/Child"], "parts": [{"count": 2, "where": "#b"}],
+                       "spawn": "coin",
+                       "onPoke": [{"target": "#b", "op": "poke"},
+                                  {"target": "#b", "op": "pokeWith", "arg": 9}]}],
+       "children": [{"name": "Child", "active": false}]},
+      {"name": "B", "id": "b", "components": [{"type": "Probe"}]}
+    ]})");
+    data::AssetLibrary lib(root);
+    World w;
+    w.provide(&lib);
+    ASSERT_TRUE(lib.loadScene(w, 0));
+    SceneObject* a = w.findByPath("A");
+    SceneObject* b = w.findByPath("B");
+    ASSERT_TRUE(a && b);
+    auto* p = a->getComponent<Probe>();
+    EXPECT_EQ(p->number, 4);
+    EXPECT_FLOAT_EQ(p->speed, 2.5f);
+    EXPECT_TRUE(p->flag);
+    EXPECT_EQ(p->label, "hi");
+    EXPECT_NEAR(p->tint.a, 0.5f, 0.01f);
+    EXPECT_EQ(p->other.get(), b);
+    EXPECT_EQ(p->peer.get(), b->getComponent<Probe>());
+    ASSERT_EQ(p->list.size(), 2u);
+    EXPECT_EQ(p->list[1]->name(), "Child");
+    EXPECT_EQ(p->parts[0].where.get(), b);
+    EXPECT_EQ(a->transform().localPosition(), glm::vec3(1, 2, 3));
+    p->onPoke.invoke();
+    EXPECT_EQ(b->getComponent<Probe>()->calls, 1);
+    EXPECT_EQ(b->getComponent<Probe>()->lastArg, 9);
+    SceneObject* coin = instantiate(w, p->spawn, {5, 0, 0}, {1, 0, 0, 0});
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->tag(), "Ring");
+    EXPECT_EQ(coin->transform().position().x, 5);
+}
+
+TEST_F(AssetDir, ErrorsNameTheFileThePointerAndWhatWasExpected) {
+    struct Case {
+        const char* object;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"components": [{"type": "Nope"}]})", "scenes/main.json: /objects/0/components/0/type: unknown component type 'Nope'"},
+        {R"({"components": [{"type": "Probe", "numbr": 1}]})", "/objects/0/components/0/numbr: unknown field 'numbr' of Probe"},
+        {R"({"components": [{"type": "Probe", "number": "x"}]})", "/objects/0/components/0/number: expected a whole number"},
+        {R"({"components": [{"type": "Probe", "other": "#missing"}]})", "/objects/0/components/0/other: dangling reference '#missing'"},
+        {R"({"components": [{"type": "Probe", "onPoke": [{"target": "#me", "op": "nah"}]}], "id": "me"})",
+         "/objects/0/components/0/onPoke/0/op: '#me' has no component with an operation 'nah'"},
+        {R"({"components": [{"type": "Probe", "onPoke": [{"target": "#me", "op": "pokeWith", "arg": "x"}]}], "id": "me"})",
+         "/objects/0/components/0/onPoke/0/arg: 'pokeWith' expects a whole number"},
+        {R"({"components": [{"type": "Probe", "spawn": "ghost"}]})", "/objects/0/components/0/spawn: no template named 'ghost'"},
+        {R"({"position": [1, 2]})", "/objects/0/position: expected a list of 3 numbers"},
+        {R"({"colour": 1})", "/objects/0/colour: unknown key 'colour' on an object"},
+    };
+    for (const auto& c : cases) {
+        write("scenes/main.json", std::string(R"({"objects": [)") + c.object + "]}");
+        data::AssetLibrary lib(root);
+        auto errors = lib.checkAll();
+        bool found = false;
+        for (const auto& e : errors) found = found || e.find(c.expected) != std::string::npos;
+        EXPECT_TRUE(found) << "expected an error containing: " << c.expected << "\n got "
+                           << (errors.empty() ? std::string("no errors") : errors[0]);
+    }
+}
+
+TEST_F(AssetDir, BrokenJsonIsReportedWithoutACrash) {
+    write("scenes/main.json", R"({"objects": [ {"name": "A" )");
+    write("templates/bad.json", "not json");
+    data::AssetLibrary lib(root);
+    auto errors = lib.checkAll();
+    ASSERT_GE(errors.size(), 2u);
+    bool scene = false, tmpl = false;
+    for (const auto& e : errors) {
+        scene = scene || e.find("main.json: not valid JSON") != std::string::npos;
+        tmpl = tmpl || e.find("bad.json: not valid JSON") != std::string::npos;
+    }
+    EXPECT_TRUE(scene);
+    EXPECT_TRUE(tmpl);
+}
+
+TEST_F(AssetDir, AssetPathsStayInsideTheAssetFolder) {
+    data::AssetLibrary lib(root);
+    EXPECT_TRUE(lib.resolve("../etc/passwd").empty());
+    EXPECT_TRUE(lib.resolve("/etc/passwd").empty());
+    EXPECT_TRUE(lib.resolve("scenes/../../x").empty());
+    EXPECT_FALSE(lib.resolve("scenes/scenes.json").empty());
+    EXPECT_TRUE(lib.assetExists("scenes/scenes.json"));
+}
+
+TEST_F(AssetDir, OperationsAreCalledByNameWithTypeChecks) {
+    World w;
+    auto& p = w.createObject("P").addComponent<Probe>();
+    EXPECT_TRUE(data::callOperation(p, "poke"));
+    EXPECT_TRUE(data::callOperation(p, "pokeWith", 3));
+    EXPECT_FALSE(data::callOperation(p, "pokeWith", std::string("x")));
+    EXPECT_FALSE(data::callOperation(p, "missing"));
+    EXPECT_EQ(p.calls, 1);
+    EXPECT_EQ(p.lastArg, 3);
+    EXPECT_EQ(data::readField(p, "number"), 0);
+}
+
+}  // namespace
+}  // namespace sky::test
