@@ -1,0 +1,65 @@
+// Persistent key-value settings store: the player's progress and settings, kept in one SQLite
+// file in the data folder. Values are 32-bit ints, 32-bit floats or text, addressed by
+// case-sensitive keys. Every write is its own transaction and is on disk when the call returns.
+//
+// Bad data never crashes and never loses stored progress: a damaged file found at open is moved
+// aside (never deleted) and the last good backup is restored; a stored value of the wrong shape
+// reads as the caller's default with a logged warning.
+//
+// Threading: the store belongs to the main thread. It takes no locks; calling it from two threads
+// at once is a programmer error.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace sky {
+
+class SettingsStore {
+public:
+    /// Opens <dir>/settings.db, creating the folder and the file when missing. Never throws on
+    /// bad files: a damaged one is moved aside and replaced by the backup (see recovered()).
+    /// When no file can be written at all, the store keeps values in memory for this session
+    /// and recoveryNotice() says so.
+    static std::unique_ptr<SettingsStore> open(const std::filesystem::path& dir);
+    /// A store that lives in memory only: same behaviour, nothing on disk (for tests).
+    static std::unique_ptr<SettingsStore> openInMemory();
+
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+    ~SettingsStore();
+
+    /// The stored int, or def when the key is absent or holds another type.
+    int getInt(std::string_view key, int def = 0) const;
+    /// The stored float, or def when the key is absent, holds another type or is not finite.
+    float getFloat(std::string_view key, float def = 0.f) const;
+    /// The stored text, or def when the key is absent or holds another type.
+    std::string getString(std::string_view key, std::string_view def = {}) const;
+
+    /// Stores the value under the key, replacing any value of any type. Durable on return;
+    /// a failed write is logged as an error and leaves the previous value.
+    void setInt(std::string_view key, int v);
+    void setFloat(std::string_view key, float v);
+    void setString(std::string_view key, std::string_view v);
+    /// Removes the key; removing an absent key does nothing.
+    void deleteKey(std::string_view key);
+    /// True when the key holds a value of any type (tests and tools; the game never asks).
+    bool hasKey(std::string_view key) const;
+
+    /// True when open() found the file damaged and moved it aside.
+    bool recovered() const;
+    /// A short sentence for the player about what open() had to do; empty when all was well.
+    std::string recoveryNotice() const;
+    /// The database file (empty for an in-memory store).
+    std::filesystem::path path() const;
+
+    struct Impl;
+
+private:
+    explicit SettingsStore(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sky
