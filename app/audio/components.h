@@ -2,6 +2,7 @@
 // volume. Both run on the silent driver in headless runs, keeping their play state.
 #pragma once
 
+#include "app/audio/audio.h"
 #include "app/engine/engine.h"
 #include "app/scenedata/registry.h"
 
@@ -21,13 +22,19 @@ public:
     /// Plays a clip once without changing the source's own clip.
     void playOneShot(const data::AssetRef& oneShot, float volumeScale = 1.f);
     void setClip(const data::AssetRef& c) { clip = c; }
+    void setVolume(float v);
+    void setLoop(bool l);
 
     void onEnabled() override;
     void onDisabled() override;
     void onDestroyed() override;
     bool wantsUpdate() const override { return false; }
 
-    int channel = -1;  ///< audio system's source id
+private:
+    audio::AudioSystem* system() const;
+    void sync();
+    audio::SourceId source_;
+    std::string loadedClip_;
 };
 
 class AudioListener : public Component {
@@ -36,6 +43,8 @@ public:
     /// The global listener volume (0..1) applied to every source.
     static float volume();
     static void setVolume(float v);
+    /// The runtime's audio system, which the global volume is applied to.
+    static void bindSystem(audio::AudioSystem* system);
     bool wantsUpdate() const override { return false; }
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/input/input.h"
 #include "app/platform/platform.h"
 #include "app/runtime/systems.h"
 #include "app/scenedata/scenedata.h"
@@ -71,7 +72,11 @@ bool Runtime::init() {
     world_->provide<Platform>(platform_.get());
     world_->provide<Runtime>(this);
     systems_ = createSystems(*this);
-    world_->setSceneLoader([this](World& w, int index) { return assets_->loadScene(w, index); });
+    world_->setSceneLoader([this](World& w, int index) {
+        // Controls withdrawn by the last scene (a crash takes the axes away) come back.
+        if (auto* in = w.service<input::InputState>()) in->restoreBindings();
+        return assets_->loadScene(w, index);
+    });
     world_->loadScene(options_.startScene);
     lastReal_ = platform_->realSeconds();
     return true;
@@ -89,7 +94,7 @@ void Runtime::focusLost() {
     });
 }
 
-void Runtime::handleEvents() {
+void Runtime::handleEvents(double dt) {
     std::vector<InputEvent> events;
     platform_->pollEvents(events);
     for (const auto& e : events) {
@@ -99,12 +104,12 @@ void Runtime::handleEvents() {
         }
         if (e.type == InputEvent::Type::FocusLost && world_->sceneIndex() == 2) focusLost();
     }
-    feedInput(*systems_, events);
+    feedInput(*systems_, events, dt);
 }
 
 void Runtime::frame(double dt) {
     for (auto& h : hooks_) h(*this);
-    handleEvents();
+    handleEvents(dt);
     world_->frame(dt);
     ++framesRun_;
 }

@@ -50,7 +50,7 @@ public:
     static std::filesystem::path findAssets(const RuntimeOptions& options);
 
 private:
-    void handleEvents();
+    void handleEvents(double dt);
     void takeScreenshot();
     void focusLost();
 

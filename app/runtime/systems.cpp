@@ -1,15 +1,111 @@
-#include "app/runtime/runtime.h"
 #include "app/runtime/systems.h"
 
+#include "app/audio/audio.h"
+#include "app/audio/components.h"
+#include "app/input/input.h"
+#include "app/physics/physics_system.h"
+#include "app/platform/platform.h"
+#include "app/render/render_system.h"
+#include "app/scenedata/scenedata.h"
+#include "app/tween/tween.h"
+#include "app/ui/ui.h"
+
 namespace sky {
+
+/// Advances the tween system in phase 6 with the frame's scaled and real time.
+class TweenDriver : public EngineSystem {
+public:
+    explicit TweenDriver(tween::TweenSystem& t) : tweens_(t) {}
+    void advanceTweens(World& w) override {
+        tweens_.update(static_cast<float>(w.time().deltaTime), static_cast<float>(w.time().unscaledDeltaTime));
+    }
+
+private:
+    tween::TweenSystem& tweens_;
+};
 
 RuntimeSystems::RuntimeSystems(Runtime& r) : runtime(r) {}
 RuntimeSystems::~RuntimeSystems() = default;
 
-std::unique_ptr<RuntimeSystems> createSystems(Runtime& runtime) {
-    return std::make_unique<RuntimeSystems>(runtime);
+namespace {
+
+std::unique_ptr<gfx::Renderer> makeRenderer(Runtime& rt) {
+    gfx::RendererConfig rc;
+    rc.nullBackend = !rt.platform().hasGl();
+    rc.fontDirectory = rt.assets().root() / "fonts";
+    rc.quality = rt.options().quality >= 0 ? rt.options().quality : 3;
+    std::string err;
+    auto r = gfx::Renderer::create(rc, &err);
+    if (!r) {
+        log::error("renderer: " + err + "; continuing without drawing");
+        rc.nullBackend = true;
+        r = gfx::Renderer::create(rc, &err);
+    }
+    return r;
 }
 
-void feedInput(RuntimeSystems&, const std::vector<InputEvent>&) {}
+}  // namespace
+
+std::unique_ptr<RuntimeSystems> createSystems(Runtime& rt) {
+    auto s = std::make_unique<RuntimeSystems>(rt);
+    World& w = rt.world();
+
+    s->input = std::make_unique<input::InputState>();
+    Platform* platform = &rt.platform();
+    s->input->setVibrationHandler([platform](float strength, int ms) { platform->rumble(strength, ms); });
+    w.provide<input::InputState>(s->input.get());
+
+    s->audio = std::make_unique<audio::AudioSystem>();
+    audio::AudioConfig ac;
+    ac.headless = rt.options().headless;
+    ac.assetRoot = rt.assets().root();
+    s->audio->init(ac);
+    AudioListener::bindSystem(s->audio.get());
+    w.provide<audio::AudioSystem>(s->audio.get());
+
+    s->physics = std::make_unique<PhysicsSystem>();
+    w.addSystem(s->physics.get());
+    w.provide<PhysicsSystem>(s->physics.get());
+
+    s->tweens = std::make_unique<tween::TweenSystem>();
+    s->tweenDriver = std::make_unique<TweenDriver>(*s->tweens);
+    w.addSystem(s->tweenDriver.get());
+    w.provide<tween::TweenSystem>(s->tweens.get());
+
+    s->ui = std::make_unique<ui::UiSystem>();
+    w.provide<ui::UiSystem>(s->ui.get());
+
+    s->render = std::make_unique<RenderSystem>(makeRenderer(rt), rt.assets().root());
+    ui::UiSystem* uiSys = s->ui.get();
+    World* world = &w;
+    s->render->setUiSource([uiSys, world](std::vector<ui::UiDrawCmd>& out, int width, int height) {
+        uiSys->buildDrawList(*world, out, width, height);
+    });
+    gfx::Renderer* renderer = &s->render->renderer();
+    uiSys->setTextMeasure([renderer](const std::string& text, float size, bool bold) {
+        return renderer->measureText(text, size, bold ? gfx::FontFace::Bold : gfx::FontFace::Regular).x;
+    });
+    w.addSystem(s->render.get());
+    w.provide<RenderSystem>(s->render.get());
+    return s;
+}
+
+void feedInput(RuntimeSystems& s, const std::vector<InputEvent>& events, double realDt) {
+    s.input->update(events, static_cast<float>(realDt));
+    PixelSize size = s.runtime.platform().windowSize();
+    PixelSize fb = s.runtime.platform().drawableSize();
+    if (size.width <= 0) size = {s.runtime.options().width, s.runtime.options().height};
+    if (fb.width <= 0) fb = size;
+    s.render->setFramebufferSize(fb.width, fb.height, size.width > 0 ? float(fb.width) / float(size.width) : 1.f);
+    s.ui->setScreenSize(size.width, size.height);
+    s.ui->handleEvents(s.runtime.world(), events);
+    s.audio->update(static_cast<float>(realDt));
+}
+
+void detachSystems(RuntimeSystems& s, World& w) {
+    w.removeSystem(s.render.get());
+    w.removeSystem(s.tweenDriver.get());
+    w.removeSystem(s.physics.get());
+}
 
 }  // namespace sky

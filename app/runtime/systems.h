@@ -10,7 +10,21 @@
 
 namespace sky {
 
-
+namespace input {
+class InputState;
+}
+namespace audio {
+class AudioSystem;
+}
+namespace tween {
+class TweenSystem;
+}
+namespace ui {
+class UiSystem;
+}
+class RenderSystem;
+class PhysicsSystem;
+class TweenDriver;
 
 /// Owns the systems plugged into the runtime's World.
 class RuntimeSystems {
@@ -18,10 +32,19 @@ public:
     explicit RuntimeSystems(Runtime& r);
     ~RuntimeSystems();
     Runtime& runtime;
+    std::unique_ptr<input::InputState> input;
+    std::unique_ptr<audio::AudioSystem> audio;
+    std::unique_ptr<tween::TweenSystem> tweens;
+    std::unique_ptr<TweenDriver> tweenDriver;
+    std::unique_ptr<ui::UiSystem> ui;
+    std::unique_ptr<PhysicsSystem> physics;
+    std::unique_ptr<RenderSystem> render;
 };
 
 std::unique_ptr<RuntimeSystems> createSystems(Runtime& runtime);
 /// Hands this frame's platform events to the input state and the interface.
-void feedInput(RuntimeSystems& systems, const std::vector<InputEvent>& events);
+void feedInput(RuntimeSystems& systems, const std::vector<InputEvent>& events, double realDt);
+/// Detaches the systems from the world before either goes away.
+void detachSystems(RuntimeSystems& systems, World& world);
 
 }  // namespace sky

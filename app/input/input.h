@@ -1,0 +1,157 @@
+// Input state for one frame: keys, pointers (mouse and touches), a gamepad, named virtual axes
+// and buttons that on-screen controls and device bindings both drive, the back key, device
+// acceleration (a real sensor, or emulated on the desktop) and vibration requests.
+//
+// Rules:
+//  - update() starts a frame: it clears the previous frame's edges, applies the events in order
+//    and advances the tilt emulation. Edges ("went down/up this frame") last until the next
+//    update(). Key repeats are ignored; a key pressed and released within one frame reports
+//    both edges and ends up not held. Losing focus releases every key, button and pointer.
+//  - A virtual axis reads the value set by an on-screen control or the value of its bound keys
+//    and gamepad axis, whichever has the larger magnitude (the on-screen value on a tie).
+//    Opposite keys held together cancel. Values are clamped to [-1, 1].
+//  - A virtual button is held while an on-screen control holds it or a bound key, gamepad button
+//    or trigger is held; its edges follow that combined state.
+//  - Withdrawing an axis or button makes it read 0 / not held, bindings included, until it is
+//    set or registered again (restoreBindings() registers every entry of the binding table).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "app/platform/events.h"
+
+namespace sky::input {
+
+/// A named axis driven by keys (full deflection while held) and one gamepad axis.
+struct AxisBinding {
+    std::string name;
+    std::vector<Key> negative;
+    std::vector<Key> positive;
+    std::optional<GamepadAxis> gamepadAxis;
+    bool invertGamepad = false;  ///< sticks report +y downwards; "up" axes flip it
+    std::string description;     ///< what it does, for the controls page and the pause dialog
+};
+
+/// A named button (an on-screen control's action) driven by keys, gamepad buttons or a trigger.
+struct ButtonBinding {
+    std::string name;
+    std::string group;  ///< "common", "gameplay", "flight", "vehicle" or "menu"
+    std::vector<Key> keys;
+    std::vector<GamepadButton> gamepadButtons;
+    std::optional<GamepadAxis> trigger;  ///< held while this axis passes kTriggerThreshold
+    std::string description;
+};
+
+struct BindingTable {
+    std::vector<AxisBinding> axes;
+    std::vector<ButtonBinding> buttons;
+};
+
+/// Every on-screen control of the game with its desktop keys and gamepad buttons.
+BindingTable defaultBindings();
+/// Printable names: "Space", "Left", "W", "2"; gamepad "A", "LB", "D-pad up", "LT".
+std::string keyName(Key key);
+std::string gamepadButtonName(GamepadButton button);
+std::string gamepadAxisName(GamepadAxis axis);
+/// "Space, Left Ctrl · pad X" — the bindings of one button as the pause dialog shows them.
+std::string describeBinding(const ButtonBinding& binding);
+
+constexpr float kStickDeadZone = 0.2f;  ///< stick values inside it read 0; the rest rescales
+constexpr float kTriggerThreshold = 0.5f;
+
+/// Desktop stand-in for the accelerometer of a phone held in landscape.
+struct TiltEmulation {
+    float maxTiltDegrees = 45;       ///< tilt reached with a key held or a stick at full travel
+    float smoothingSeconds = 0.12f;  ///< time constant of the approach to the target tilt
+    Key left = Key::J, right = Key::L, forward = Key::I, back = Key::K;
+};
+
+struct PointerState {
+    int id = 0;                ///< 0 the mouse, 1 and up touches
+    glm::vec2 position{0.0f};  ///< window pixels, top-left origin
+    glm::vec2 delta{0.0f};     ///< movement this frame
+    bool held = false;
+    bool down = false;  ///< went down this frame
+    bool up = false;    ///< went up this frame
+};
+
+/// Receives vibration requests: strength 0..1 and duration in milliseconds.
+using VibrationHandler = std::function<void(float strength, int durationMs)>;
+
+class InputState {
+public:
+    explicit InputState(BindingTable bindings = defaultBindings(), TiltEmulation tilt = {});
+    ~InputState();
+    InputState(const InputState&) = delete;
+    InputState& operator=(const InputState&) = delete;
+
+    /// Starts a frame with this frame's events; realDt (unscaled seconds) drives the tilt.
+    void update(std::span<const InputEvent> events, float realDt);
+
+    bool keyHeld(Key key) const;
+    bool keyDown(Key key) const;
+    bool keyUp(Key key) const;
+
+    /// The pointer with this id, or null when it is not known this frame. A touch stays
+    /// readable in the frame it went up and is gone in the next; the mouse stays.
+    const PointerState* pointer(int id) const;
+    std::vector<PointerState> pointers() const;
+    float wheel() const;  ///< wheel movement this frame
+
+    bool gamepadHeld(GamepadButton button) const;
+    bool gamepadDown(GamepadButton button) const;
+    bool gamepadUp(GamepadButton button) const;
+    float gamepadAxis(GamepadAxis axis) const;  ///< raw, in [-1, 1] (triggers 0..1)
+
+    /// Sets the on-screen value of an axis (registering it again if it was withdrawn).
+    void setAxis(std::string_view name, float value);
+    /// Registers an axis with an on-screen value of 0 (controls do this when enabled).
+    void registerAxis(std::string_view name);
+    /// Combined value in [-1, 1]; 0 when withdrawn. An unknown name reads 0, logged once.
+    float axis(std::string_view name) const;
+    void withdrawAxis(std::string_view name);
+    bool axisRegistered(std::string_view name) const;
+
+    /// Holds or releases a button from an on-screen control (registering it again).
+    void setButton(std::string_view name, bool held);
+    void registerButton(std::string_view name);
+    bool buttonHeld(std::string_view name) const;
+    bool buttonDown(std::string_view name) const;
+    bool buttonUp(std::string_view name) const;
+    void withdrawButton(std::string_view name);
+    /// Registers every axis and button of the binding table again (at scene start).
+    void restoreBindings();
+
+    /// The back key went down this frame: Escape (Android's back arrives as Escape), or the
+    /// gamepad's B or Back button.
+    bool backPressed() const;
+
+    /// Acceleration in g in the frame of a phone held in landscape: x grows when the right
+    /// edge dips, y when the far edge dips (tilted forward), z is −1 lying face up. The latest
+    /// sensor reading once a sensor has reported; otherwise the smoothed emulation.
+    glm::vec3 acceleration() const;
+    bool hasAccelerometer() const;
+
+    /// Forwards to the handler (the platform's rumble); without one, logs and does nothing.
+    void setVibrationHandler(VibrationHandler handler);
+    void vibrate(float strength = 1.0f, int durationMs = 400);
+
+    bool focused() const;
+    const BindingTable& bindings() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sky::input

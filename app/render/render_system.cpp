@@ -1,0 +1,353 @@
+#include "app/render/render_system.h"
+
+#include <cstring>
+#include <optional>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "app/render/components.h"
+#include "app/ui/draw_list.h"
+
+namespace sky {
+namespace {
+
+std::optional<gfx::Primitive> primitiveNamed(const std::string& name) {
+    static const std::pair<const char*, gfx::Primitive> table[] = {
+        {"box", gfx::Primitive::Box},         {"sphere", gfx::Primitive::Sphere},
+        {"cylinder", gfx::Primitive::Cylinder}, {"cone", gfx::Primitive::Cone},
+        {"capsule", gfx::Primitive::Capsule}, {"torus", gfx::Primitive::Torus},
+        {"plane", gfx::Primitive::Plane},
+    };
+    for (const auto& [n, p] : table) {
+        if (name == n) return p;
+    }
+    return std::nullopt;
+}
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+std::uint64_t hashFloat(std::uint64_t h, float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return mix(h, bits);
+}
+
+std::uint64_t hashParts(const std::vector<ModelPartDef>& parts) {
+    std::uint64_t h = parts.size();
+    for (const auto& p : parts) {
+        h = mix(h, std::hash<std::string>{}(p.mesh));
+        for (float f : {p.position.x, p.position.y, p.position.z, p.rotation.x, p.rotation.y,
+                        p.rotation.z, p.scale.x, p.scale.y, p.scale.z, p.color.r, p.color.g,
+                        p.color.b, p.color.a, p.emissive}) {
+            h = hashFloat(h, f);
+        }
+    }
+    return h;
+}
+
+// Game objects look along +z; the renderer's cameras look along -z.
+glm::quat toRendererCamera(const glm::quat& q) {
+    return q * glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0));
+}
+
+gfx::Rect toRect(const ui::UiRect& r) { return {r.x, r.y, r.w, r.h}; }
+
+std::optional<gfx::Icon> iconNamed(const std::string& name) {
+    static const std::pair<const char*, gfx::Icon> table[] = {
+        {"coin", gfx::Icon::Coin}, {"arrow", gfx::Icon::Arrow}, {"lock", gfx::Icon::Lock},
+        {"gear", gfx::Icon::Gear}, {"pause", gfx::Icon::Pause}, {"play", gfx::Icon::Play},
+        {"star", gfx::Icon::Star}, {"tick", gfx::Icon::Tick},   {"home", gfx::Icon::Home},
+        {"restart", gfx::Icon::Restart},
+    };
+    for (const auto& [n, i] : table) {
+        if (name == n) return i;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(std::unique_ptr<gfx::Renderer> renderer, std::filesystem::path assetRoot)
+    : renderer_(std::move(renderer)), assetRoot_(std::move(assetRoot)) {}
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::setFramebufferSize(int width, int height, float uiScale) {
+    width_ = width;
+    height_ = height;
+    uiScale_ = uiScale;
+}
+
+gfx::MeshHandle RenderSystem::meshFor(const std::string& primitive) {
+    if (auto it = primitives_.find(primitive); it != primitives_.end()) return it->second;
+    auto kind = primitiveNamed(primitive);
+    if (!kind) {
+        log::warn("unknown mesh '" + primitive + "': drawing a box");
+        kind = gfx::Primitive::Box;
+    }
+    gfx::MeshHandle h = renderer_->createMesh(gfx::makePrimitive(*kind));
+    primitives_[primitive] = h;
+    return h;
+}
+
+gfx::MeshHandle RenderSystem::meshForParts(const MeshRenderer& r) {
+    std::uint64_t key = r.id().key();
+    std::uint64_t hash;
+    if (auto it = rendererModel_.find(key); it != rendererModel_.end()) {
+        hash = it->second;
+    } else {
+        hash = hashParts(r.parts);
+        rendererModel_[key] = hash;
+    }
+    if (auto it = models_.find(hash); it != models_.end()) return it->second;
+    std::vector<gfx::ModelPart> parts;
+    parts.reserve(r.parts.size());
+    for (const auto& p : r.parts) {
+        gfx::ModelPart m;
+        m.primitive = primitiveNamed(p.mesh).value_or(gfx::Primitive::Box);
+        m.position = p.position;
+        m.rotation = eulerDegreesToQuat(p.rotation);
+        m.scale = p.scale;
+        m.colour = p.color.vec();
+        if (p.emissive > 0) m.colour = glm::vec4(glm::min(glm::vec3(m.colour) * (1.f + p.emissive), glm::vec3(1.f)), m.colour.a);
+        parts.push_back(m);
+    }
+    gfx::MeshHandle h = renderer_->createMesh(gfx::buildModel(parts));
+    models_[hash] = h;
+    return h;
+}
+
+void RenderSystem::buildEnvironment(World& world, gfx::FrameDesc& frame) {
+    RenderSettings* settings = RenderSettings::current(world);
+    gfx::EnvironmentPreset preset = gfx::EnvironmentPreset::Day;
+    if (settings) {
+        if (settings->sky == "thunder") preset = gfx::EnvironmentPreset::Thunder;
+        if (settings->sky == "thickcloud") preset = gfx::EnvironmentPreset::ThickCloud;
+    }
+    frame.environment = gfx::environmentPreset(preset);
+    if (auto* light = world.findComponent<Light>()) {
+        frame.environment.light.intensity = light->intensity;
+        frame.environment.light.colour = glm::vec3(light->color.vec());
+        frame.environment.light.direction = light->transform().forward();
+    }
+}
+
+void RenderSystem::collect(World& world, gfx::FrameDesc& frame) {
+    world.forEachObject([&](SceneObject& o) {
+        if (!o.activeInHierarchy()) return;
+        for (auto& c : o.components()) {
+            if (!c->enabled()) continue;
+            if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
+                gfx::MeshDraw d;
+                bool composite = !r->parts.empty();
+                d.mesh = composite ? meshForParts(*r) : meshFor(r->mesh);
+                d.transform = o.transform().worldMatrix();
+                d.material.colour = composite ? glm::vec4(1.f) : r->color.vec();
+                d.material.emissive = glm::vec3(d.material.colour) * r->emissive;
+                d.material.shading = r->smooth ? gfx::Shading::Smooth : gfx::Shading::Flat;
+                d.material.castShadow = r->castShadow;
+                d.visibilityKey = r->id().key();
+                visibilityOwners_[d.visibilityKey] = r;
+                frame.meshes.push_back(d);
+            } else if (auto* t = dynamic_cast<TerrainRenderer*>(c.get())) {
+                std::uint64_t key = t->id().key();
+                auto it = models_.find(key);
+                if (it == models_.end()) {
+                    gfx::TerrainDesc desc;
+                    desc.sizeX = t->size.x;
+                    desc.sizeZ = t->size.y;
+                    desc.cellsX = desc.cellsZ = std::max(8, t->resolution);
+                    glm::vec3 origin = o.transform().position();
+                    desc.height = [t, origin](float x, float z) { return t->heightAt(x + origin.x, z + origin.z) - origin.y; };
+                    glm::vec4 grass = t->grass.vec(), rock = t->rock.vec();
+                    desc.colour = [grass, rock](float, float, float h, float slope) {
+                        float k = std::clamp(slope * 1.5f + h / 200.f, 0.f, 1.f);
+                        return glm::mix(grass, rock, k);
+                    };
+                    it = models_.emplace(key, renderer_->createMesh(gfx::makeTerrain(desc))).first;
+                }
+                gfx::MeshDraw d;
+                d.mesh = it->second;
+                d.transform = glm::translate(glm::mat4(1.f), o.transform().position());
+                d.material.shading = gfx::Shading::Flat;
+                d.material.specular = 0.02f;
+                frame.meshes.push_back(d);
+            } else if (auto* w = dynamic_cast<WaterSurface*>(c.get())) {
+                std::uint64_t key = w->id().key();
+                auto it = models_.find(key);
+                if (it == models_.end()) {
+                    auto mesh = gfx::makeWaterSurface(w->size.x, w->size.y, 64, 0.f,
+                                                      [](float, float) { return -10.f; });
+                    it = models_.emplace(key, renderer_->createMesh(mesh)).first;
+                }
+                gfx::MeshDraw d;
+                d.mesh = it->second;
+                d.transform = glm::translate(glm::mat4(1.f), o.transform().position());
+                d.material.shading = gfx::Shading::Water;
+                d.material.castShadow = false;
+                frame.meshes.push_back(d);
+            }
+        }
+    });
+}
+
+void RenderSystem::updateParticles(World& world, const glm::vec3& cameraPos) {
+    auto& ps = renderer_->particles();
+    for (ParticleEmitter* e : world.findComponents<ParticleEmitter>()) {
+        std::uint64_t key = e->id().key();
+        auto it = emitters_.find(key);
+        bool want = e->playing() && e->isActiveAndEnabled();
+        if (want && (it == emitters_.end() || !ps.isValid(it->second))) {
+            gfx::ParticlePreset p = gfx::ParticlePreset::SmokeTrail;
+            if (e->preset == "explosion") p = gfx::ParticlePreset::Explosion;
+            if (e->preset == "rain") p = gfx::ParticlePreset::Rain;
+            if (e->preset == "speed") p = gfx::ParticlePreset::SpeedStreaks;
+            auto h = ps.createEmitter(p, e->transform().position());
+            if (e->rate >= 0) ps.setRate(h, e->rate);
+            it = emitters_.insert_or_assign(key, h).first;
+        }
+        if (it == emitters_.end()) continue;
+        if (!want) {
+            ps.stop(it->second);
+            emitters_.erase(it);
+            continue;
+        }
+        ps.setPosition(it->second, e->transform().position());
+    }
+    double now = world.time().time;
+    float dt = static_cast<float>(now - lastTime_);
+    lastTime_ = now;
+    ps.update(std::clamp(dt, 0.f, 0.1f), cameraPos);
+}
+
+void RenderSystem::buildUi(gfx::FrameDesc& frame) {
+    if (!uiSource_) return;
+    std::vector<ui::UiDrawCmd> cmds;
+    uiSource_(cmds, width_, height_);
+    gfx::UiList& out = frame.ui;
+    for (const auto& c : cmds) {
+        switch (c.kind) {
+            case ui::UiDrawCmd::Kind::RoundedRect:
+                out.panel(toRect(c.rect), c.radius, c.colour, c.gradient ? c.colourBottom : c.colour,
+                          c.outlineWidth, c.outlineColour);
+                break;
+            case ui::UiDrawCmd::Kind::Picture: {
+                if (c.pictureIsAsset) {
+                    auto it = textures_.find(c.picture);
+                    if (it == textures_.end()) {
+                        it = textures_.emplace(c.picture, renderer_->loadTexture(assetRoot_ / c.picture)).first;
+                    }
+                    gfx::FillMode fm = static_cast<gfx::FillMode>(c.fill);
+                    out.image(toRect(c.rect), it->second, c.colour, fm, c.fillAmount, c.fillReverse);
+                } else if (auto icon = iconNamed(c.picture)) {
+                    out.icon(toRect(c.rect), *icon, c.colour);
+                } else {
+                    // Rounded shapes: "circle" and knobs are fully round, the rest panels.
+                    float r = (c.picture == "circle" || c.picture.rfind("joystick", 0) == 0)
+                                  ? std::min(c.rect.w, c.rect.h) * 0.5f
+                                  : std::min(c.rect.w, c.rect.h) * 0.2f;
+                    gfx::UiDraw d;
+                    d.kind = gfx::UiDraw::Kind::RoundedRect;
+                    d.rect = toRect(c.rect);
+                    d.colour = d.colourBottom = c.colour;
+                    d.radius = r;
+                    if (c.fill == ui::FillMethod::Horizontal) d.rect.w *= std::clamp(c.fillAmount, 0.f, 1.f);
+                    if (c.fill == ui::FillMethod::Vertical) {
+                        float h = d.rect.h * std::clamp(c.fillAmount, 0.f, 1.f);
+                        d.rect.y += d.rect.h - h;
+                        d.rect.h = h;
+                    }
+                    out.add(d);
+                }
+                break;
+            }
+            case ui::UiDrawCmd::Kind::Text: {
+                gfx::TextAlign a = c.hAlign == ui::HAlign::Left    ? gfx::TextAlign::Left
+                                   : c.hAlign == ui::HAlign::Right ? gfx::TextAlign::Right
+                                                                   : gfx::TextAlign::Centre;
+                float x = a == gfx::TextAlign::Left ? c.rect.x : a == gfx::TextAlign::Right ? c.rect.x + c.rect.w : c.rect.x + c.rect.w * 0.5f;
+                float lineH = renderer_->measureText("Ag", c.fontSize).y;
+                float y = c.rect.y + (c.rect.h - lineH) * 0.5f;
+                out.text(c.text, x, y, c.fontSize, c.colour, a, c.bold ? gfx::FontFace::Bold : gfx::FontFace::Regular);
+                break;
+            }
+            case ui::UiDrawCmd::Kind::PushClip: out.pushClip(toRect(c.rect)); break;
+            case ui::UiDrawCmd::Kind::PopClip: out.popClip(); break;
+        }
+    }
+}
+
+void RenderSystem::deliverVisibility(World& world) {
+    (void)world;
+    for (const auto& ch : renderer_->visibilityChanges()) {
+        auto it = visibilityOwners_.find(ch.key);
+        if (it == visibilityOwners_.end()) continue;
+        Component* owner = it->second.get();
+        if (!owner) {
+            visibilityOwners_.erase(it);
+            continue;
+        }
+        if (auto* mr = dynamic_cast<MeshRenderer*>(owner)) mr->visible = ch.visible;
+        SceneObject& o = owner->object();
+        for (auto& c : std::vector<Component*>([&] {
+                 std::vector<Component*> v;
+                 for (auto& p : o.components()) v.push_back(p.get());
+                 return v;
+             }())) {
+            if (!c->isActiveAndEnabled()) continue;
+            world.callHook(*c, ch.visible ? &Component::onBecameVisible : &Component::onBecameInvisible,
+                           ch.visible ? "onBecameVisible" : "onBecameInvisible");
+        }
+    }
+}
+
+void RenderSystem::render(World& world) {
+    gfx::FrameDesc frame;
+    frame.framebufferWidth = width_;
+    frame.framebufferHeight = height_;
+    frame.uiScale = uiScale_;
+    frame.time = static_cast<float>(world.time().time);
+    buildEnvironment(world, frame);
+    Camera* cam = Camera::current(world);
+    glm::vec3 camPos(0.f);
+    if (cam) {
+        gfx::CameraView view;
+        view.camera.position = camPos = cam->transform().position();
+        view.camera.rotation = toRendererCamera(cam->transform().rotation());
+        view.camera.fovYDegrees = cam->fieldOfView;
+        view.camera.nearPlane = cam->nearClip;
+        view.camera.farPlane = cam->farClip;
+        frame.cameras.push_back(view);
+    }
+    if (drawing()) {
+        collect(world, frame);
+        updateParticles(world, camPos);
+        buildUi(frame);
+        for (auto& o : overlays_) o(frame.ui, width_, height_);
+    }
+    renderer_->render(frame);
+    deliverVisibility(world);
+}
+
+void RenderSystem::objectDestroyed(World&, SceneObject& object) {
+    for (auto& c : object.components()) {
+        std::uint64_t key = c->id().key();
+        rendererModel_.erase(key);
+        visibilityOwners_.erase(key);
+        if (auto it = emitters_.find(key); it != emitters_.end()) {
+            renderer_->particles().stop(it->second);
+            emitters_.erase(it);
+        }
+        if (dynamic_cast<TerrainRenderer*>(c.get()) || dynamic_cast<WaterSurface*>(c.get())) {
+            if (auto it = models_.find(key); it != models_.end()) {
+                renderer_->destroyMesh(it->second);
+                models_.erase(it);
+            }
+        }
+    }
+}
+
+}  // namespace sky

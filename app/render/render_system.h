@@ -1,0 +1,66 @@
+// The render system: each frame it turns the live scene's render components (cameras, light,
+// render settings, mesh renderers, terrain, water, particle emitters) and the interface's
+// draw list into one frame for the renderer, and reports visibility changes back to the
+// objects' components.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+#include "app/engine/engine.h"
+#include "app/render/components.h"
+#include "app/render/render.h"
+
+namespace sky {
+
+namespace ui {
+struct UiDrawCmd;
+}
+
+class RenderSystem : public EngineSystem {
+public:
+    /// Renders with `renderer` (a null renderer draws nothing but keeps the bookkeeping).
+    RenderSystem(std::unique_ptr<gfx::Renderer> renderer, std::filesystem::path assetRoot);
+    ~RenderSystem() override;
+
+    /// Supplies the interface's draws for a screen size (the UI system plugs in here).
+    using UiSource = std::function<void(std::vector<ui::UiDrawCmd>&, int width, int height)>;
+    void setUiSource(UiSource source) { uiSource_ = std::move(source); }
+    /// Extra 2D draws after the interface (advert placeholders, overlays).
+    using OverlaySource = std::function<void(gfx::UiList&, int width, int height)>;
+    void addOverlaySource(OverlaySource source) { overlays_.push_back(std::move(source)); }
+    void setFramebufferSize(int width, int height, float uiScale = 1.f);
+
+    void render(World& world) override;
+    void objectDestroyed(World& world, SceneObject& object) override;
+
+    gfx::Renderer& renderer() { return *renderer_; }
+    /// Whether 3D drawing happens at all (false for a headless run without GL).
+    bool drawing() const { return !renderer_->isNull(); }
+
+private:
+    gfx::MeshHandle meshFor(const std::string& primitive);
+    gfx::MeshHandle meshForParts(const MeshRenderer& r);
+    void collect(World& world, gfx::FrameDesc& frame);
+    void buildEnvironment(World& world, gfx::FrameDesc& frame);
+    void buildUi(gfx::FrameDesc& frame);
+    void updateParticles(World& world, const glm::vec3& cameraPos);
+    void deliverVisibility(World& world);
+
+    std::unique_ptr<gfx::Renderer> renderer_;
+    std::filesystem::path assetRoot_;
+    UiSource uiSource_;
+    std::vector<OverlaySource> overlays_;
+    std::unordered_map<std::string, gfx::MeshHandle> primitives_;
+    std::unordered_map<std::uint64_t, gfx::MeshHandle> models_;  // by content hash
+    std::unordered_map<std::uint64_t, std::uint64_t> rendererModel_; // component key -> hash
+    std::unordered_map<std::uint64_t, gfx::EmitterHandle> emitters_;
+    std::unordered_map<std::string, gfx::TextureHandle> textures_;
+    std::unordered_map<std::uint64_t, Ref<Component>> visibilityOwners_;
+    int width_ = 1280, height_ = 720;
+    float uiScale_ = 1.f;
+    double lastTime_ = 0;
+};
+
+}  // namespace sky
