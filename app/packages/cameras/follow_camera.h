@@ -1,0 +1,28 @@
+// A chase camera for the aeroplane: it trails the target from behind and above, eases
+// towards that spot so turns and climbs feel smooth, and looks a little ahead of it.
+#pragma once
+
+#include "app/engine/engine.h"
+
+namespace sky {
+
+class FollowCamera : public Component {
+    SKY_COMPONENT(FollowCamera)
+public:
+    Ref<SceneObject> target;
+    float distance = 18.f;     ///< metres behind the target
+    float height = 5.f;        ///< metres above it
+    float lookAhead = 12.f;    ///< metres in front of the target the camera aims at
+    float positionDamping = 4.f;  ///< 1/s: how quickly the camera closes in on its spot
+    float rotationDamping = 6.f;
+    float minHeightAboveGround = 1.5f;
+
+    /// Sets the target and jumps straight to the chase position.
+    void setTarget(SceneObject* t);
+    void onLateUpdate() override;
+
+private:
+    glm::vec3 desiredPosition(const Transform& t) const;
+};
+
+}  // namespace sky

@@ -1,0 +1,186 @@
+#include "app/render/font.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb/stb_truetype.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace sky::gfx {
+namespace {
+
+/// Code points baked into every atlas: ASCII, Latin-1 and a few symbols the menus use.
+std::vector<std::uint32_t> bakedCodepoints() {
+    std::vector<std::uint32_t> cps;
+    for (std::uint32_t c = 32; c < 127; ++c) cps.push_back(c);
+    for (std::uint32_t c = 160; c < 256; ++c) cps.push_back(c);
+    for (std::uint32_t c : {0x2022u, 0x2026u, 0x20ACu, 0x2190u, 0x2191u, 0x2192u, 0x2193u,
+                            0x2713u, 0x2605u, 0xFFFDu}) {
+        cps.push_back(c);
+    }
+    return cps;
+}
+
+}  // namespace
+
+std::uint32_t decodeUtf8(std::string_view s, std::size_t& i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = byte(i);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || i + extra >= s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    std::uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
+    }
+    i += static_cast<std::size_t>(extra) + 1;
+    return cp;
+}
+
+bool Font::load(const std::filesystem::path& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *error = "font file " + path.string() + " cannot be opened";
+        return false;
+    }
+    file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!bake(error)) {
+        *error = "font file " + path.string() + ": " + *error;
+        file_.clear();
+        return false;
+    }
+    return true;
+}
+
+bool Font::bake(std::string* error) {
+    stbtt_fontinfo info;
+    const int offset = stbtt_GetFontOffsetForIndex(file_.data(), 0);
+    if (file_.empty() || offset < 0 || !stbtt_InitFont(&info, file_.data(), offset)) {
+        *error = "not a TrueType font";
+        return false;
+    }
+    const float scale = stbtt_ScaleForMappingEmToPixels(&info, kBakeSize);
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    ascent_ = ascent * scale;
+    lineHeight_ = (ascent - descent + gap) * scale;
+
+    atlasWidth_ = 1024;
+    std::vector<std::uint8_t> atlas(static_cast<std::size_t>(atlasWidth_) * 1024, 0);
+    int penX = 1, penY = 1, shelf = 0;
+    for (std::uint32_t cp : bakedCodepoints()) {
+        if (cp != 32 && stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) == 0) continue;
+        Glyph g;
+        int adv = 0, lsb = 0;
+        stbtt_GetCodepointHMetrics(&info, static_cast<int>(cp), &adv, &lsb);
+        g.advance = adv * scale;
+        int xo = 0, yo = 0;
+        unsigned char* sdf = stbtt_GetCodepointSDF(&info, scale, static_cast<int>(cp), kPadding,
+                                                   128, 128.0f / kPadding, &g.w, &g.h, &xo, &yo);
+        g.xoff = static_cast<float>(xo);
+        g.yoff = static_cast<float>(yo);
+        if (sdf) {
+            if (penX + g.w + 1 > atlasWidth_) {
+                penX = 1;
+                penY += shelf + 1;
+                shelf = 0;
+            }
+            if (penY + g.h + 1 > 1024) {
+                stbtt_FreeSDF(sdf, nullptr);
+                *error = "glyph atlas overflow";
+                return false;
+            }
+            for (int row = 0; row < g.h; ++row) {
+                std::copy_n(sdf + row * g.w, g.w,
+                            atlas.begin() + (penY + row) * atlasWidth_ + penX);
+            }
+            g.ax = penX;
+            g.ay = penY;
+            penX += g.w + 1;
+            shelf = std::max(shelf, g.h);
+            stbtt_FreeSDF(sdf, nullptr);
+        } else {
+            g.w = g.h = 0;
+        }
+        glyphs_[cp] = g;
+    }
+    if (glyphs_.count('?') == 0) {
+        *error = "font lacks basic Latin glyphs";
+        return false;
+    }
+    atlasHeight_ = penY + shelf + 1;
+    atlas.resize(static_cast<std::size_t>(atlasWidth_) * atlasHeight_);
+    atlas_ = std::move(atlas);
+    return true;
+}
+
+const Font::Glyph* Font::glyph(std::uint32_t codepoint) const {
+    auto it = glyphs_.find(codepoint);
+    if (it == glyphs_.end()) it = glyphs_.find(0xFFFD);
+    if (it == glyphs_.end()) it = glyphs_.find('?');
+    return it == glyphs_.end() ? nullptr : &it->second;
+}
+
+void Font::layout(std::string_view text, float size, float x, float y,
+                  std::vector<GlyphQuad>& out) const {
+    if (!loaded()) return;
+    const float s = size / kBakeSize;
+    float penX = x, baseline = y + ascent_ * s;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::uint32_t cp = decodeUtf8(text, i);
+        if (cp == '\n') {
+            penX = x;
+            baseline += lineHeight_ * s;
+            continue;
+        }
+        const Glyph* g = glyph(cp);
+        if (!g) continue;
+        if (g->w > 0) {
+            GlyphQuad q;
+            q.rect = {penX + g->xoff * s, baseline + g->yoff * s, g->w * s, g->h * s};
+            const float iw = 1.0f / atlasWidth_, ih = 1.0f / atlasHeight_;
+            q.uv = {g->ax * iw, g->ay * ih, (g->ax + g->w) * iw, (g->ay + g->h) * ih};
+            out.push_back(q);
+        }
+        penX += g->advance * s;
+    }
+}
+
+glm::vec2 Font::measure(std::string_view text, float size) const {
+    if (!loaded() || size <= 0.0f) return {0.0f, 0.0f};
+    const float s = size / kBakeSize;
+    float width = 0.0f, line = 0.0f;
+    int lines = 1;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::uint32_t cp = decodeUtf8(text, i);
+        if (cp == '\n') {
+            width = std::max(width, line);
+            line = 0.0f;
+            ++lines;
+            continue;
+        }
+        if (const Glyph* g = glyph(cp)) line += g->advance * s;
+    }
+    return {std::max(width, line), lines * lineHeight_ * s};
+}
+
+float Font::lineHeight(float size) const { return lineHeight_ * size / kBakeSize; }
+
+}  // namespace sky::gfx

@@ -1,0 +1,61 @@
+// A TrueType font baked once into a signed-distance atlas, so one bitmap draws sharp text at
+// any size. Works without GL: measuring and layout are plain CPU work.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "app/render/render.h"
+
+namespace sky::gfx {
+
+class Font {
+public:
+    static constexpr float kBakeSize = 48.0f;  ///< em size the atlas is baked at, pixels
+    static constexpr int kPadding = 6;         ///< distance range around each glyph, pixels
+
+    /// Reads and bakes the font; false with *error set when the file is missing or broken.
+    bool load(const std::filesystem::path& path, std::string* error);
+    bool loaded() const { return !atlas_.empty(); }
+
+    struct GlyphQuad {
+        Rect rect;    ///< window pixels
+        glm::vec4 uv; ///< u0, v0, u1, v1 in the atlas
+    };
+    /// Lays out text whose first line's top is at y, starting at x (newlines start new lines).
+    void layout(std::string_view text, float size, float x, float y,
+                std::vector<GlyphQuad>& out) const;
+    /// Width of the widest line and the height of all lines, in pixels.
+    glm::vec2 measure(std::string_view text, float size) const;
+    float lineHeight(float size) const;
+
+    int atlasWidth() const { return atlasWidth_; }
+    int atlasHeight() const { return atlasHeight_; }
+    /// One byte per texel: 128 on the outline, more inside.
+    const std::vector<std::uint8_t>& atlas() const { return atlas_; }
+
+private:
+    struct Glyph {
+        float advance = 0;  ///< at the bake size
+        float xoff = 0, yoff = 0;
+        int w = 0, h = 0;
+        int ax = 0, ay = 0;  ///< atlas position
+    };
+    const Glyph* glyph(std::uint32_t codepoint) const;
+    bool bake(std::string* error);
+
+    std::vector<unsigned char> file_;
+    std::vector<std::uint8_t> atlas_;
+    int atlasWidth_ = 0, atlasHeight_ = 0;
+    float ascent_ = 0, lineHeight_ = 0;  ///< at the bake size
+    std::unordered_map<std::uint32_t, Glyph> glyphs_;
+};
+
+/// Next code point of a UTF-8 string (U+FFFD for broken bytes); advances `i`.
+std::uint32_t decodeUtf8(std::string_view s, std::size_t& i);
+
+}  // namespace sky::gfx

@@ -1,0 +1,71 @@
+#include "app/render/gl_program.h"
+
+#include <vector>
+
+namespace sky::gfx {
+namespace {
+
+GLuint compile(GLenum type, const char* source, std::string* error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<std::size_t>(len > 1 ? len : 1));
+        glGetShaderInfoLog(s, len, nullptr, log.data());
+        *error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                 " shader: " + log.data();
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+bool GlProgram::build(const char* vertex, const char* fragment, std::string* error) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
+    if (!vs) return false;
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return false;
+    }
+    id_ = glCreateProgram();
+    glAttachShader(id_, vs);
+    glAttachShader(id_, fs);
+    glLinkProgram(id_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(id_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetProgramiv(id_, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<std::size_t>(len > 1 ? len : 1));
+        glGetProgramInfoLog(id_, len, nullptr, log.data());
+        *error = std::string("link: ") + log.data();
+        destroy();
+        return false;
+    }
+    return true;
+}
+
+void GlProgram::destroy() {
+    if (id_) glDeleteProgram(id_);
+    id_ = 0;
+    locations_.clear();
+}
+
+GLint GlProgram::at(const char* name) {
+    auto it = locations_.find(name);
+    if (it != locations_.end()) return it->second;
+    const GLint loc = glGetUniformLocation(id_, name);
+    locations_.emplace(name, loc);
+    return loc;
+}
+
+}  // namespace sky::gfx

@@ -1,0 +1,224 @@
+#include "app/render/gl_renderer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "app/engine/log.h"
+#include "app/render/gl_shaders.h"
+
+namespace sky::gfx {
+namespace {
+
+/// The vertex layout on the GPU: colours shrink to bytes.
+struct PackedVertex {
+    float position[3];
+    float normal[3];
+    std::uint8_t colour[4];
+};
+
+std::uint8_t toByte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+GLuint makeTexture(int width, int height, GLenum format, const void* pixels, bool mipmaps) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const GLint internal = format == GL_RED ? GL_R8 : GL_RGBA8;
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    return t;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(const RendererConfig& config) : RendererCore(config) {}
+
+bool GlRenderer::init(std::string* error) {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version) {
+        *error = "no current GL context";
+        return false;
+    }
+    struct {
+        GlProgram* program;
+        const char *vs, *fs, *name;
+    } programs[] = {
+        {&meshProgram_, shaders::kMeshVertex, shaders::kMeshFragment, "mesh"},
+        {&shadowProgram_, shaders::kShadowVertex, shaders::kShadowFragment, "shadow"},
+        {&skyProgram_, shaders::kSkyVertex, shaders::kSkyFragment, "sky"},
+        {&particleProgram_, shaders::kParticleVertex, shaders::kParticleFragment, "particle"},
+        {&uiProgram_, shaders::kUiVertex, shaders::kUiFragment, "interface"},
+    };
+    for (auto& p : programs) {
+        std::string why;
+        if (!p.program->build(p.vs, p.fs, &why)) {
+            *error = std::string(p.name) + " shader failed: " + why;
+            return false;
+        }
+    }
+    glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    const GLsizei pstride = 10 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, pstride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<void*>(24));
+
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    const GLsizei ustride = sizeof(UiVertex);
+    const struct {
+        GLint size;
+        std::size_t offset;
+    } uiAttrs[] = {{2, offsetof(UiVertex, position)}, {2, offsetof(UiVertex, uv)},
+                   {4, offsetof(UiVertex, colour)},   {2, offsetof(UiVertex, local)},
+                   {2, offsetof(UiVertex, halfSize)}, {4, offsetof(UiVertex, shape)},
+                   {4, offsetof(UiVertex, outline)}};
+    for (GLuint i = 0; i < 7; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, uiAttrs[i].size, GL_FLOAT, GL_FALSE, ustride,
+                              reinterpret_cast<void*>(uiAttrs[i].offset));
+    }
+    glBindVertexArray(0);
+
+    for (int i = 0; i < 2; ++i) {
+        const Font& f = font(i == 0 ? FontFace::Regular : FontFace::Bold);
+        if (f.loaded()) {
+            fontTextures_[i] = makeTexture(f.atlasWidth(), f.atlasHeight(), GL_RED,
+                                           f.atlas().data(), false);
+        }
+    }
+    iconTexture_ = makeTexture(icons().width, icons().height, GL_RGBA, icons().rgba.data(), true);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    whiteTexture_ = makeTexture(1, 1, GL_RGBA, white, false);
+    log::info(std::string("renderer: GL ") + version + " on " +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return true;
+}
+
+GlRenderer::~GlRenderer() {
+    releaseAll();
+    for (GlProgram* p : {&meshProgram_, &shadowProgram_, &skyProgram_, &particleProgram_,
+                         &uiProgram_}) {
+        p->destroy();
+    }
+    GLuint vaos[] = {emptyVao_, particleVao_, uiVao_};
+    glDeleteVertexArrays(3, vaos);
+    GLuint buffers[] = {particleVbo_, uiVbo_};
+    glDeleteBuffers(2, buffers);
+    GLuint textures[] = {fontTextures_[0], fontTextures_[1], iconTexture_, whiteTexture_,
+                         shadowTexture_};
+    glDeleteTextures(5, textures);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+}
+
+std::uint32_t GlRenderer::uploadMesh(const MeshData& data) {
+    std::vector<PackedVertex> packed(data.vertices.size());
+    for (std::size_t i = 0; i < data.vertices.size(); ++i) {
+        const Vertex& v = data.vertices[i];
+        std::memcpy(packed[i].position, &v.position.x, sizeof(float) * 3);
+        std::memcpy(packed[i].normal, &v.normal.x, sizeof(float) * 3);
+        for (int c = 0; c < 4; ++c) packed[i].colour[c] = toByte(v.colour[c]);
+    }
+    GpuMesh m;
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(PackedVertex)),
+                 packed.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(PackedVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(24));
+    glBindVertexArray(0);
+    if (!freeMeshes_.empty()) {
+        const std::uint32_t id = freeMeshes_.back();
+        freeMeshes_.pop_back();
+        gpuMeshes_[id - 1] = m;
+        return id;
+    }
+    gpuMeshes_.push_back(m);
+    return static_cast<std::uint32_t>(gpuMeshes_.size());
+}
+
+void GlRenderer::releaseMesh(std::uint32_t id) {
+    if (id == 0 || id > gpuMeshes_.size()) return;
+    GpuMesh& m = gpuMeshes_[id - 1];
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+    m = {};
+    freeMeshes_.push_back(id);
+}
+
+std::uint32_t GlRenderer::uploadTexture(int width, int height, const std::uint8_t* rgba) {
+    return makeTexture(width, height, GL_RGBA, rgba, true);
+}
+
+void GlRenderer::releaseTexture(std::uint32_t id) {
+    GLuint t = id;
+    if (t) glDeleteTextures(1, &t);
+}
+
+void GlRenderer::drawFrame(const FrameDesc& frame, const std::vector<CulledView>& views) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, frame.framebufferWidth, frame.framebufferHeight);
+    glClearColor(frame.clearColour.r, frame.clearColour.g, frame.clearColour.b,
+                 frame.clearColour.a);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ShadowInfo shadow;
+    if (!views.empty()) shadow = drawShadows(frame, views.front());
+    for (const CulledView& view : views) {
+        glViewport(view.x, view.y, view.width, view.height);
+        glScissor(view.x, view.y, view.width, view.height);
+        glEnable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClear(view.view->clearColour ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT
+                                       : GL_DEPTH_BUFFER_BIT);
+        drawMeshes(frame, view, shadow);
+        if (view.view->drawParticles) drawParticles(view);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    glViewport(0, 0, frame.framebufferWidth, frame.framebufferHeight);
+    drawUi(frame);
+}
+
+std::unique_ptr<Renderer> createGlRenderer(const RendererConfig& config, std::string* error) {
+    auto r = std::make_unique<GlRenderer>(config);
+    std::string why;
+    if (!r->init(&why)) {
+        log::error("renderer: GL back end cannot start: " + why);
+        if (error) *error = why;
+        return nullptr;
+    }
+    return r;
+}
+
+}  // namespace sky::gfx

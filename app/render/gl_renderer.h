@@ -1,0 +1,68 @@
+// The OpenGL 3.3 core back end.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "app/render/gl_program.h"
+#include "app/render/renderer_core.h"
+#include "app/render/ui_geometry.h"
+
+namespace sky::gfx {
+
+class GlRenderer final : public RendererCore {
+public:
+    explicit GlRenderer(const RendererConfig& config);
+    ~GlRenderer() override;
+    /// Builds shaders and fixed resources; false with the reason.
+    bool init(std::string* error);
+    bool isNull() const override { return false; }
+
+protected:
+    std::uint32_t uploadMesh(const MeshData& data) override;
+    void releaseMesh(std::uint32_t backendId) override;
+    std::uint32_t uploadTexture(int width, int height, const std::uint8_t* rgba) override;
+    void releaseTexture(std::uint32_t backendId) override;
+    void drawFrame(const FrameDesc& frame, const std::vector<CulledView>& views) override;
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+    };
+    struct ShadowInfo {
+        bool active = false;
+        glm::mat4 matrix{1.0f};  ///< world to shadow-map texture space
+    };
+
+    // Scene passes (gl_scene.cpp).
+    ShadowInfo drawShadows(const FrameDesc& frame, const CulledView& main);
+    void drawSky(const FrameDesc& frame, const CulledView& view);
+    void setFrameUniforms(const FrameDesc& frame, const CulledView& view,
+                          const ShadowInfo& shadow);
+    void drawMeshes(const FrameDesc& frame, const CulledView& view, const ShadowInfo& shadow);
+    void drawOne(const MeshDraw& draw);
+    void ensureShadowMap(int size);
+
+    // Overlays (gl_overlay.cpp).
+    void drawParticles(const CulledView& view);
+    void drawUi(const FrameDesc& frame);
+    GLuint uiTexture(const UiBatch& batch) const;
+
+    GlProgram meshProgram_, shadowProgram_, skyProgram_, particleProgram_, uiProgram_;
+    std::vector<GpuMesh> gpuMeshes_;  ///< index = backend id - 1
+    std::vector<std::uint32_t> freeMeshes_;
+    GLuint emptyVao_ = 0;
+    GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+    int shadowSize_ = 0;
+    GLuint particleVao_ = 0, particleVbo_ = 0;
+    GLuint uiVao_ = 0, uiVbo_ = 0;
+    GLuint fontTextures_[2] = {0, 0};
+    GLuint iconTexture_ = 0, whiteTexture_ = 0;
+    std::vector<float> particleVertices_;
+    UiGeometry uiGeometry_;
+    std::vector<std::uint32_t> transparent_;
+    std::vector<std::pair<float, std::uint32_t>> opaque_;
+};
+
+}  // namespace sky::gfx

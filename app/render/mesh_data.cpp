@@ -1,0 +1,55 @@
+// Mesh bookkeeping and composite models baked from coloured primitives.
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "app/render/render.h"
+
+namespace sky::gfx {
+
+void MeshData::computeBounds() {
+    if (vertices.empty()) {
+        boundsMin = boundsMax = glm::vec3(0.0f);
+        return;
+    }
+    boundsMin = boundsMax = vertices.front().position;
+    for (const Vertex& v : vertices) {
+        boundsMin = glm::min(boundsMin, v.position);
+        boundsMax = glm::max(boundsMax, v.position);
+    }
+}
+
+void MeshData::append(const MeshData& other, const glm::mat4& transform,
+                      const glm::vec4& colour) {
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
+    // A mirroring transform turns the winding inside out; swap two corners to keep it.
+    const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
+    vertices.reserve(vertices.size() + other.vertices.size());
+    for (const Vertex& v : other.vertices) {
+        Vertex out;
+        out.position = glm::vec3(transform * glm::vec4(v.position, 1.0f));
+        out.normal = glm::normalize(normalMatrix * v.normal);
+        out.colour = v.colour * colour;
+        vertices.push_back(out);
+    }
+    indices.reserve(indices.size() + other.indices.size());
+    for (std::size_t i = 0; i + 2 < other.indices.size(); i += 3) {
+        indices.push_back(base + other.indices[i]);
+        indices.push_back(base + other.indices[i + (mirrored ? 2 : 1)]);
+        indices.push_back(base + other.indices[i + (mirrored ? 1 : 2)]);
+    }
+    computeBounds();
+}
+
+MeshData buildModel(std::span<const ModelPart> parts) {
+    MeshData model;
+    for (const ModelPart& part : parts) {
+        glm::mat4 m = glm::translate(glm::mat4(1.0f), part.position);
+        m *= glm::mat4_cast(part.rotation);
+        m = glm::scale(m, part.scale);
+        model.append(makePrimitive(part.primitive), m, part.colour);
+    }
+    model.computeBounds();
+    return model;
+}
+
+}  // namespace sky::gfx

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/engine/log.h"
+#include "app/platform/platform.h"
+
+namespace sky {
+namespace {
+
+class Headless : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log::setQuiet(true);
+        log::startCapture();
+        dir = std::filesystem::temp_directory_path() / "sky_platform_test" / "data";
+        std::filesystem::remove_all(dir.parent_path());
+        PlatformConfig config;
+        config.dataDir = dir;
+        config.width = 800;
+        config.height = 450;
+        platform = std::move(createHeadlessPlatform(config).platform);
+        ASSERT_TRUE(platform);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir.parent_path());
+        log::stopCapture();
+        log::setQuiet(false);
+    }
+    std::filesystem::path dir;
+    std::unique_ptr<Platform> platform;
+};
+
+TEST_F(Headless, InjectedEventsComeOutInOrderAndResizeApplies) {
+    EXPECT_TRUE(platform->isHeadless());
+    EXPECT_FALSE(platform->hasGl());
+    EXPECT_TRUE(platform->glUnavailableReason().empty());  // none was asked for
+    InputEvent down;
+    down.type = InputEvent::Type::KeyDown;
+    down.key = Key::Space;
+    InputEvent resize;
+    resize.type = InputEvent::Type::WindowResized;
+    resize.width = 1920;
+    resize.height = 1080;
+    platform->injectEvent(down);
+    platform->injectEvent(resize);
+    std::vector<InputEvent> events;
+    platform->pollEvents(events);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].key, Key::Space);
+    EXPECT_EQ(events[1].type, InputEvent::Type::WindowResized);
+    EXPECT_EQ(platform->drawableSize().width, 1920);
+    events.clear();
+    platform->pollEvents(events);
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(platform->readPixels().empty());
+}
+
+TEST_F(Headless, DataFolderIsCreatedAndLinksAreChecked) {
+    EXPECT_EQ(platform->dataDir(), dir);
+    EXPECT_TRUE(std::filesystem::is_directory(dir));
+    EXPECT_TRUE(platform->openUrl("https://example.com/skyport"));
+    EXPECT_FALSE(platform->openUrl("file:///etc/passwd"));
+    EXPECT_FALSE(platform->openUrl("https://"));
+    EXPECT_TRUE(log::capturedContains("unsupported scheme"));
+    const double t0 = platform->realSeconds();
+    EXPECT_GE(platform->realSeconds(), t0);
+}
+
+TEST(HeadlessGl, EitherAContextOrAReason) {
+    log::setQuiet(true);
+    PlatformConfig config;
+    config.headlessGl = true;
+    config.width = 320;
+    config.height = 180;
+    config.dataDir = std::filesystem::temp_directory_path() / "sky_platform_gl_test";
+    PlatformResult r = createHeadlessPlatform(config);
+    ASSERT_TRUE(r.platform);
+    if (r.platform->hasGl()) {
+        const Image image = r.platform->readPixels();
+        EXPECT_EQ(image.width, r.platform->drawableSize().width);
+        EXPECT_EQ(image.rgba.size(), static_cast<std::size_t>(image.width) * image.height * 4);
+    } else {
+        EXPECT_NE(r.platform->glUnavailableReason().find("headless GL unavailable"),
+                  std::string::npos);
+    }
+    r.platform.reset();
+    std::filesystem::remove_all(config.dataDir);
+    log::setQuiet(false);
+}
+
+TEST(PlatformPng, WritesFilesAndRefusesBadImages) {
+    const auto path = std::filesystem::temp_directory_path() / "sky_platform_test.png";
+    Image image;
+    image.width = 4;
+    image.height = 2;
+    image.rgba.assign(4 * 2 * 4, 128);
+    std::string error;
+    ASSERT_TRUE(writePng(path, image, &error)) << error;
+    std::ifstream in(path, std::ios::binary);
+    char magic[4] = {};
+    in.read(magic, 4);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    std::filesystem::remove(path);
+
+    image.rgba.resize(5);
+    EXPECT_FALSE(writePng(path, image, &error));
+    EXPECT_NE(error.find("does not match"), std::string::npos);
+    EXPECT_FALSE(writePng("no/such/dir/x.png", Image{}, &error));
+    EXPECT_NE(error.find("empty"), std::string::npos);
+    image.rgba.assign(4 * 2 * 4, 0);
+    EXPECT_FALSE(writePng("no/such/dir/x.png", image, &error));
+    EXPECT_NE(error.find("could not be written"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sky
