@@ -13,7 +13,7 @@ World& Component::world() const { return object_->world(); }
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    world().componentEnabledChanged(*this);
+    if (object_) world().componentEnabledChanged(*this);  // not yet attached: just the flag
 }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }

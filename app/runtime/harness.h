@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/platform/events.h"
 #include "app/runtime/runtime.h"
 #include "app/scenedata/registry.h"
 

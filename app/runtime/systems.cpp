@@ -63,16 +63,14 @@ std::unique_ptr<RuntimeSystems> createSystems(Runtime& rt) {
     AudioListener::bindSystem(s->audio.get());
     w.provide<audio::AudioSystem>(s->audio.get());
 
-    s->physics = std::make_unique<PhysicsSystem>();
-    w.addSystem(s->physics.get());
-    w.provide<PhysicsSystem>(s->physics.get());
+    s->physics = std::make_unique<PhysicsSystem>(w);
 
     s->tweens = std::make_unique<tween::TweenSystem>();
     s->tweenDriver = std::make_unique<TweenDriver>(*s->tweens);
     w.addSystem(s->tweenDriver.get());
     w.provide<tween::TweenSystem>(s->tweens.get());
 
-    s->ui = std::make_unique<ui::UiSystem>();
+    s->ui = std::make_unique<ui::UiSystem>(w);
     w.provide<ui::UiSystem>(s->ui.get());
 
     s->render = std::make_unique<RenderSystem>(makeRenderer(rt), rt.assets().root());
@@ -82,7 +80,7 @@ std::unique_ptr<RuntimeSystems> createSystems(Runtime& rt) {
         uiSys->buildDrawList(*world, out, width, height);
     });
     gfx::Renderer* renderer = &s->render->renderer();
-    uiSys->setTextMeasure([renderer](const std::string& text, float size, bool bold) {
+    ui::UiSystem::setTextMeasure([renderer](std::string_view text, float size, bool bold) {
         return renderer->measureText(text, size, bold ? gfx::FontFace::Bold : gfx::FontFace::Regular).x;
     });
     w.addSystem(s->render.get());

@@ -104,6 +104,16 @@ TEST(Lifecycle, DisabledComponentIsCreatedButNotEnabledOrStarted) {
     EXPECT_EQ(j.lines, (Lines{"O:disabled", "O:enabled"})) << "start runs once only";
 }
 
+TEST(Lifecycle, ComponentSwitchedOffBeforeAttachingStaysOff) {
+    Journal j;
+    World w;
+    auto c = std::make_unique<Recorder>(j, "X");
+    c->setEnabled(false);  // scene data does this before the component has an object
+    SceneObject& o = w.createObject("O");
+    o.attachComponent(std::move(c));
+    EXPECT_EQ(j.lines, (Lines{"X:created"}));
+}
+
 TEST(Lifecycle, DestroyHappensAtEndOfFrameChildrenFirstAndRefsEmptyAfter) {
     Journal j;  // outlives the world, whose teardown still records
     World w;
