@@ -241,7 +241,10 @@ void RenderSystem::buildUi(gfx::FrameDesc& frame) {
                         it = textures_.emplace(c.picture, renderer_->loadTexture(assetRoot_ / c.picture)).first;
                     }
                     gfx::FillMode fm = static_cast<gfx::FillMode>(c.fill);
-                    out.image(toRect(c.rect), it->second, c.colour, fm, c.fillAmount, c.fillReverse);
+                    // The interface grows vertical fills from the bottom; the renderer's
+                    // default grows them from the top.
+                    bool reverse = c.fill == ui::FillMethod::Vertical ? !c.fillReverse : c.fillReverse;
+                    out.image(toRect(c.rect), it->second, c.colour, fm, c.fillAmount, reverse);
                 } else if (auto icon = iconNamed(c.picture)) {
                     out.icon(toRect(c.rect), *icon, c.colour);
                 } else {

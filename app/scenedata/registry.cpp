@@ -1,5 +1,6 @@
 #include "app/scenedata/registry.h"
 
+#include <cassert>
 #include <cstdio>
 
 namespace sky::data {
@@ -11,6 +12,8 @@ Registry& Registry::instance() {
 
 void Registry::add(TypeInfo info) {
     std::string name = info.name;
+    // Two types under one name would make scene data mean whichever registered last.
+    assert(!types_.count(name) && "component type registered twice");
     types_[name] = std::move(info);
 }
 
