@@ -174,6 +174,7 @@ void World::compactUpdates() {
 // --- calls -----------------------------------------------------------------------------------
 
 void World::safeCall(Component& c, const char* hook, const std::function<void()>& fn) {
+    HookScope scope(hookDepth_);
     try {
         fn();
     } catch (const std::exception& e) {
@@ -186,6 +187,7 @@ void World::safeCall(Component& c, const char* hook, const std::function<void()>
 }
 
 void World::callHook(Component& c, void (Component::*hook)(), const char* name) {
+    HookScope scope(hookDepth_);
     try {
         (c.*hook)();
     } catch (const std::exception& e) {
@@ -278,12 +280,12 @@ void World::destroy(SceneObject& object, double delaySeconds) {
     }
     object.destroyPending_ = true;
     destroyQueue_.push_back(&object);
-    if (!inFrame_) endOfFrame();
+    if (immediate()) endOfFrame();
 }
 
 void World::destroy(Component& component) {
     componentDestroyQueue_.push_back(&component);
-    if (!inFrame_) endOfFrame();
+    if (immediate()) endOfFrame();
 }
 
 void World::endOfFrame() {
@@ -345,7 +347,7 @@ void World::destroyNow(SceneObject& object) {
 
 void World::loadScene(int buildIndex) {
     pendingScene_ = buildIndex;
-    if (!inFrame_) endOfFrame();
+    if (immediate()) endOfFrame();
 }
 
 void World::performSceneLoad(int index) {

@@ -165,6 +165,15 @@ private:
     bool quit_ = false;
     int updateHoles_ = 0;
     double physicsAccumulator_ = 0;
+    int hookDepth_ = 0;  // hooks on the stack; the engine may still be using their objects
+    struct HookScope {
+        int& depth;
+        explicit HookScope(int& d) : depth(d) { ++depth; }
+        ~HookScope() { --depth; }
+    };
+    /// Outside a frame and outside every hook, destruction and scene loads happen at once;
+    /// otherwise they wait for the end of the (next) frame.
+    bool immediate() const { return !inFrame_ && hookDepth_ == 0; }
 };
 
 }  // namespace sky

@@ -187,3 +187,25 @@ TEST(Lifecycle, ThrowingHookIsLoggedAndTheFrameGoesOn) {
 
 }  // namespace
 }  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+class SelfDestroyer : public Component {
+    SKY_COMPONENT(SelfDestroyer)
+public:
+    void onCreated() override { world().destroy(object()); }
+};
+
+TEST(Lifecycle, DestroyRequestedFromAHookOutsideAFrameWaitsForTheFrameEnd) {
+    World w;
+    SceneObject& o = w.createObject("O");
+    Ref<SceneObject> ref = &o;
+    o.addComponent<SelfDestroyer>();  // the engine still uses `o` after onCreated returns
+    EXPECT_TRUE(ref);
+    w.frame(0.016);
+    EXPECT_FALSE(ref);
+}
+
+}  // namespace
+}  // namespace sky::test
