@@ -3,6 +3,11 @@
 #include "app/audio/audio.h"
 #include "app/audio/components.h"
 #include "app/input/input.h"
+#include "app/packages/ads/ads.h"
+#include "app/packages/analytics/analytics.h"
+#include "app/packages/analytics/local_notifications.h"
+#include "app/packages/minimap/minimap.h"
+#include "app/runtime/ad_overlay.h"
 #include "app/physics/physics_system.h"
 #include "app/platform/platform.h"
 #include "app/render/render_system.h"
@@ -22,6 +27,16 @@ public:
 
 private:
     tween::TweenSystem& tweens_;
+};
+
+/// In the deterministic advertising mode the network's clock is the game's real time.
+class AdClock : public EngineSystem {
+public:
+    explicit AdClock(ads::AdNetwork& n) : network_(n) {}
+    void beginFrame(World& w) override { network_.advance(w.time().unscaledDeltaTime); }
+
+private:
+    ads::AdNetwork& network_;
 };
 
 RuntimeSystems::RuntimeSystems(Runtime& r) : runtime(r) {}
@@ -85,6 +100,27 @@ std::unique_ptr<RuntimeSystems> createSystems(Runtime& rt) {
     });
     w.addSystem(s->render.get());
     w.provide<RenderSystem>(s->render.get());
+    s->render->addOverlaySource([uiSys, world](gfx::UiList& out, int, int) { drawMinimaps(*world, *uiSys, out); });
+
+    ads::NetworkConfig nc;
+    nc.testMode = rt.options().testAds;
+    s->adNetwork = std::make_unique<ads::AdNetwork>(nc);
+    s->adPump = std::make_unique<ads::MainThreadPump>(*s->adNetwork);
+    if (nc.testMode) {
+        s->adClock = std::make_unique<AdClock>(*s->adNetwork);
+        w.addSystem(s->adClock.get());
+    }
+    w.addSystem(s->adPump.get());
+    w.provide<ads::AdNetwork>(s->adNetwork.get());
+    ads::AdNetwork* network = s->adNetwork.get();
+    s->render->addOverlaySource([network](gfx::UiList& out, int width, int height) {
+        drawAdverts(*network, out, width, height);
+    });
+
+    s->analytics = analytics::Analytics::open(rt.platform().dataDir());
+    w.provide<analytics::Analytics>(s->analytics.get());
+    s->notifications = std::make_unique<notify::LocalNotifications>();
+    w.provide<notify::LocalNotifications>(s->notifications.get());
     return s;
 }
 
@@ -96,11 +132,15 @@ void feedInput(RuntimeSystems& s, const std::vector<InputEvent>& events, double 
     if (fb.width <= 0) fb = size;
     s.render->setFramebufferSize(fb.width, fb.height, size.width > 0 ? float(fb.width) / float(size.width) : 1.f);
     s.ui->setScreenSize(size.width, size.height);
-    s.ui->handleEvents(s.runtime.world(), events);
+    s.adNetwork->setScreen({size.width, size.height, 160.f});
+    // A full-screen advert covers the game: it takes the pointers (its close button) itself.
+    s.ui->handleEvents(s.runtime.world(), filterAdvertPointers(*s.adNetwork, events));
     s.audio->update(static_cast<float>(realDt));
 }
 
 void detachSystems(RuntimeSystems& s, World& w) {
+    w.removeSystem(s.adPump.get());
+    if (s.adClock) w.removeSystem(s.adClock.get());
     w.removeSystem(s.render.get());
     w.removeSystem(s.tweenDriver.get());
     w.removeSystem(s.physics.get());

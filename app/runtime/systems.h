@@ -22,9 +22,20 @@ class TweenSystem;
 namespace ui {
 class UiSystem;
 }
+namespace ads {
+class AdNetwork;
+class MainThreadPump;
+}
+namespace analytics {
+class Analytics;
+}
+namespace notify {
+class LocalNotifications;
+}
 class RenderSystem;
 class PhysicsSystem;
 class TweenDriver;
+class AdClock;
 
 /// Owns the systems plugged into the runtime's World.
 class RuntimeSystems {
@@ -39,6 +50,11 @@ public:
     std::unique_ptr<ui::UiSystem> ui;
     std::unique_ptr<PhysicsSystem> physics;
     std::unique_ptr<RenderSystem> render;
+    std::unique_ptr<ads::AdNetwork> adNetwork;
+    std::unique_ptr<ads::MainThreadPump> adPump;
+    std::unique_ptr<AdClock> adClock;
+    std::unique_ptr<analytics::Analytics> analytics;
+    std::unique_ptr<notify::LocalNotifications> notifications;
 };
 
 std::unique_ptr<RuntimeSystems> createSystems(Runtime& runtime);
