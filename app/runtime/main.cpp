@@ -1,7 +1,10 @@
 // The skyport program: the game in a window, headless for tests and bots, and the data
 // checker.
+#include <stdlib.h>
+
 #include <cstdio>
 
+#include "app/runtime/director.h"
 #include "app/runtime/options.h"
 #include "app/runtime/runtime.h"
 #include "app/scenedata/scenedata.h"
@@ -26,7 +29,22 @@ int main(int argc, char** argv) {
         std::printf("%s: %zu error(s)\n", assets.root().string().c_str(), errors.size());
         return errors.empty() ? 0 : 1;
     }
+    bool bots = options->demo > 0 || options->campaign;
+    if (bots && options->dataDir.empty()) {
+        // The bots start from a fresh data folder unless one is given.
+        char pattern[] = "/tmp/skyport-demo-XXXXXX";
+        if (char* dir = ::mkdtemp(pattern)) options->dataDir = dir;
+    }
     sky::Runtime runtime(*options);
     if (!runtime.init()) return 1;
+    if (bots) {
+        sky::DirectorPlan plan;
+        if (options->campaign) {
+            for (int l = 1; l <= 12; ++l) plan.levels.push_back(l);
+        } else {
+            plan.levels.push_back(options->demo);
+        }
+        sky::installDirector(runtime, plan);
+    }
     return runtime.run();
 }
