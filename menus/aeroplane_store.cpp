@@ -1,0 +1,86 @@
+#include "menus/aeroplane_store.h"
+
+#include <array>
+#include <string>
+
+#include "ads/ads_controller.h"
+#include "app/store/store.h"
+#include "gameplay/stored_keys.h"
+#include "menus/menus_script_handler.h"
+#include "menus/my_store_handler.h"
+
+namespace sky::menus {
+
+namespace {
+
+constexpr std::array<keys::TextKey, 4> kProductKeys{keys::kUnlockedPlane1, keys::kUnlockedPlane2,
+                                                    keys::kUnlockedPlane3, keys::kUnlockedPlane4};
+
+// Shows the unlock dialog with a message on the text of its child 1.
+void showDialog(Menus_Script_Handler& menu, const std::string& message) {
+    SceneObject* dialog = menu.notEnoughCoins.get();
+    if (!dialog) return log::error("buyProduct: the menu has no unlock dialog");
+    dialog->setActive(true);
+    if (dialog->childCount() > 1) {
+        if (auto* text = dialog->child(1).getComponentInChildren<ui::Text>(true)) {
+            text->setText(message);
+            return;
+        }
+    }
+    log::error("buyProduct: the unlock dialog has no message text on its child 1");
+}
+
+bool owned(const SettingsStore& store, int productNumber) {
+    return productNumber >= 0 && productNumber < static_cast<int>(kProductKeys.size()) &&
+           keys::read(store, kProductKeys[static_cast<std::size_t>(productNumber)]) ==
+               keys::kUnlockedValue;
+}
+
+}  // namespace
+
+void buyProduct(MyStoreHandler& wallet, int productNumber) {
+    Menus_Script_Handler* menu = Menus_Script_Handler::msh.get();
+    auto* store = wallet.world().service<SettingsStore>();
+    if (!menu || !store) return log::error("buyProduct: needs the main menu and the settings store");
+    bool alreadyOwned = owned(*store, productNumber);
+    if (!alreadyOwned && !wallet.returnCheckTotalCoinsForProduct(productNumber)) {
+        showDialog(*menu, "You do not enough coins to buy this product. Do you want to load the store?");
+        menu->loadStore = true;
+        return;
+    }
+    if (alreadyOwned) {
+        // Buying again must not charge twice.
+        log::info("buyProduct: product " + std::to_string(productNumber) + " is already owned");
+    } else {
+        wallet.setTotalCoins(wallet.getTotalCoins() - wallet.returnCostOfProduct(productNumber));
+    }
+    std::string name;
+    auto modelIndex = static_cast<std::size_t>(productNumber + 1);
+    if (modelIndex < menu->allPlanes.size() && menu->allPlanes[modelIndex]) {
+        name = menu->allPlanes[modelIndex]->name();
+    }
+    showDialog(*menu, "You have sucessfully unlocked " + name + " Do you want to use it now?");
+    menu->loadStore = false;
+    if (productNumber < static_cast<int>(kProductKeys.size())) {
+        keys::write(*store, kProductKeys[static_cast<std::size_t>(productNumber)], keys::kUnlockedValue);
+    }
+    menu->refreshPlaneSelection();
+}
+
+void rewardedAdComplete() {
+    MyStoreHandler* wallet = MyStoreHandler::myStoreInstance.get();
+    if (!wallet) return log::error("RewardedAdComplete: no coin wallet");
+    wallet->setTotalCoins(MyStoreHandler::addCoinsSaturating(wallet->getTotalCoins(),
+                                                             kRewardedVideoCoins));
+    if (Menus_Script_Handler* menu = Menus_Script_Handler::msh.get()) {
+        std::string balance = std::to_string(wallet->getTotalCoins());
+        if (menu->planeSelection_Coins) menu->planeSelection_Coins->setText(balance);
+        if (menu->totalCoinsEarned_text) menu->totalCoinsEarned_text->setText(balance);
+    }
+}
+
+void showRewardedAd(MyStoreHandler& listener) {
+    if (auto* ads = AdsController::AdUtility.get()) ads->ShowRewardedAd(&listener);
+}
+
+}  // namespace sky::menus

@@ -1,0 +1,21 @@
+// The engine's quality switches the settings dialog sets: a quality level (an index into the
+// renderer's table of presets), the vertical-sync count and the anti-aliasing level. The
+// renderer provides one as a world service and applies it; without one the choice is logged.
+#pragma once
+
+namespace sky {
+
+struct GraphicsQuality {
+    int qualityLevel = 5;
+    int vSyncCount = 0;
+    int antiAliasing = 0;
+    /// False: the level takes effect without applying expensive changes at once.
+    bool expensiveChangesApplied = true;
+
+    void setQualityLevel(int level, bool applyExpensiveChanges) {
+        qualityLevel = level;
+        expensiveChangesApplied = applyExpensiveChanges;
+    }
+};
+
+}  // namespace sky

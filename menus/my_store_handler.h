@@ -1,0 +1,40 @@
+// The coin wallet: the balance in the settings store and the two tables that price the game
+// (coins paid per level, price per aeroplane). Survives scene loads; a newer wallet brought by
+// a scene replaces the older one. The aeroplane purchase and the rewarded video for coins are
+// added to this class by the store.
+#pragma once
+
+#include <vector>
+
+#include "app/engine/engine.h"
+
+class MyStoreHandler : public sky::Component {
+    SKY_COMPONENT(MyStoreHandler)
+public:
+    /// The live wallet.
+    static inline sky::Ref<MyStoreHandler> myStoreInstance;
+
+    /// The balance last written by setTotalCoins; reads always go to the store.
+    int totalCoins = 0;
+    /// Element k-1: coins paid for completing level k (also the fare of a driving level).
+    std::vector<int> totalRewardsPerLevel;
+    /// Element n-1: price in coins of aeroplane n.
+    std::vector<int> costOfProduct;
+
+    /// The stored balance; 0 when none is stored or there is no store.
+    int getTotalCoins() const;
+    /// Writes the balance. Callers read, change and write back.
+    void setTotalCoins(int temp);
+    /// Coins for table index `levelNumber`; 0 (logged) outside the table.
+    int assignCoinsPerLevel(int levelNumber) const;
+    /// Price of product `productNumber`; 0 (logged) outside the table.
+    int returnCostOfProduct(int productNumber) const;
+    /// True when the balance covers the product's price (false for an unknown product).
+    bool returnCheckTotalCoinsForProduct(int productNumber) const;
+
+    /// balance + amount, held inside the int range instead of wrapping.
+    static int addCoinsSaturating(int balance, int amount);
+
+    void onCreated() override;
+    bool wantsUpdate() const override { return false; }
+};

@@ -1,0 +1,83 @@
+// When the cabin announcements play, and what the level endings and pause do to the
+// player's vehicle.
+#include <gtest/gtest.h>
+
+#include "app/audio/components.h"
+#include "app/physics/components.h"
+#include "tests/gameplay/gameplay_fixture.h"
+
+namespace {
+
+std::string announcement(sky::World& world) {
+    return world.findByPath("/VoiceOvers")->getComponent<sky::AudioSource>()->clip.path;
+}
+
+TEST_F(GameplayFixture, PreTakeOffAnnouncementThreeSecondsAfterEngineStartInLevelFour) {
+    startLevel(4);
+    gsh().startEngine();
+    run(2.9);
+    EXPECT_EQ(announcement(world), "");
+    run(0.2);
+    EXPECT_EQ(announcement(world), "audio/pre_take_off.wav");
+}
+
+TEST_F(GameplayFixture, NoPreTakeOffAnnouncementInOtherLevels) {
+    startLevel(5);
+    gsh().startEngine();
+    run(4);
+    EXPECT_EQ(announcement(world), "");
+}
+
+TEST_F(GameplayFixture, LevelTenMealAnnouncementWaitsTenSecondsThenForAltitude) {
+    startLevel(10);
+    flight()->altitude = 700;
+    run(9.9);
+    EXPECT_EQ(announcement(world), "");
+    run(0.2);
+    EXPECT_EQ(announcement(world), "audio/meal.wav");
+}
+
+TEST_F(GameplayFixture, LevelNineMealAnnouncementOnTheFirstFrameAboveSixHundred) {
+    startLevel(9);
+    flight()->altitude = 600;
+    run(1);
+    EXPECT_EQ(announcement(world), "");
+    flight()->altitude = 600.5f;
+    frames(1);
+    EXPECT_EQ(announcement(world), "audio/meal.wav");
+}
+
+TEST_F(GameplayFixture, EndingFreezesThePlayerAndSilencesIt) {
+    startLevel(1);
+    auto* body = gsh().player->getComponent<sky::Rigidbody>();
+    body->setKinematic(false);  // flying
+    gsh().level_fail_dailoug();
+    EXPECT_TRUE(body->kinematic());
+    EXPECT_FALSE(gsh().player->getComponent<sky::AudioSource>()->enabled());
+}
+
+TEST_F(GameplayFixture, PauseFreezesAGroundVehicleButNotAnAeroplane) {
+    configs[6] = LevelbasedConfig{};
+    configs[6].VehicleMode = true;
+    configs[6].IsBus = true;
+    startLevel(6);
+    auto* body = gsh().player->getComponent<sky::Rigidbody>();
+    auto* engine = gsh().player->getComponent<sky::AudioSource>();
+    gsh().pause_game_play();
+    EXPECT_TRUE(body->kinematic());
+    EXPECT_FALSE(engine->enabled());
+    EXPECT_FALSE(active("/Pause/FlightPart/FlightKeys"));
+    gsh().resume_game_play();
+    EXPECT_FALSE(body->kinematic());
+    EXPECT_TRUE(engine->enabled());
+
+    startLevel(1);
+    body = gsh().player->getComponent<sky::Rigidbody>();
+    body->setKinematic(false);
+    gsh().pause_game_play();
+    EXPECT_FALSE(body->kinematic());
+    gsh().resume_game_play();
+    EXPECT_FALSE(body->kinematic());
+}
+
+}  // namespace
