@@ -73,4 +73,8 @@ SKY_REGISTER_COMPONENT(MyStoreHandler, [](sky::data::TypeBuilder<MyStoreHandler>
     t.field("totalRewardsPerLevel", &MyStoreHandler::totalRewardsPerLevel);
     t.field("costOfProduct", &MyStoreHandler::costOfProduct);
     t.op("setTotalCoins", &MyStoreHandler::setTotalCoins);
+    t.op("buyProduct", &MyStoreHandler::buyProduct);
+    t.op("showRewardedAd", &MyStoreHandler::showRewardedAd);
+    t.op("RewardedVideoComplete", &MyStoreHandler::RewardedVideoComplete);
+    t.op("RewardedAdComplete", &MyStoreHandler::RewardedAdComplete);
 });

@@ -6,9 +6,11 @@
 
 #include <vector>
 
+#include "ads/rewarded_video_listener.h"
 #include "app/engine/engine.h"
+#include "menus/aeroplane_store.h"
 
-class MyStoreHandler : public sky::Component {
+class MyStoreHandler : public sky::Component, public RewardedVideoListenrer {
     SKY_COMPONENT(MyStoreHandler)
 public:
     /// The live wallet.
@@ -34,6 +36,14 @@ public:
 
     /// balance + amount, held inside the int range instead of wrapping.
     static int addCoinsSaturating(int balance, int amount);
+
+    /// Buys aeroplane productNumber + 1 with coins (the aeroplane selection's unlock button).
+    void buyProduct(int productNumber) { sky::menus::buyProduct(*this, productNumber); }
+    /// Asks for a rewarded video that pays coins into the wallet.
+    void showRewardedAd() { sky::menus::showRewardedAd(*this); }
+    void RewardedVideoComplete() override { RewardedAdComplete(); }
+    /// Pays the rewarded-video coins.
+    void RewardedAdComplete() { sky::menus::rewardedAdComplete(); }
 
     void onCreated() override;
     bool wantsUpdate() const override { return false; }

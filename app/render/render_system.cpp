@@ -139,7 +139,10 @@ void RenderSystem::collect(World& world, gfx::FrameDesc& frame) {
     world.forEachObject([&](SceneObject& o) {
         if (!o.activeInHierarchy()) return;
         for (auto& c : o.components()) {
-            if (!c->enabled()) continue;
+            if (!c->enabled()) {
+                if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) hidden_.push_back(r);
+                continue;
+            }
             if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
                 gfx::MeshDraw d;
                 bool composite = !r->parts.empty();
@@ -283,9 +286,34 @@ void RenderSystem::buildUi(gfx::FrameDesc& frame) {
     }
 }
 
+// A switched-off renderer is not drawn, but whether a camera would see it is still tracked
+// (by its bounding sphere), so components waiting for it to come into view hear about it.
+void RenderSystem::trackHiddenRenderers(const gfx::FrameDesc& frame) {
+    if (frame.cameras.empty()) return;
+    const gfx::Camera& cam = frame.cameras.front().camera;
+    float aspect = height_ > 0 ? float(width_) / float(height_) : 16.f / 9.f;
+    gfx::Frustum frustum(cam.projectionMatrix(aspect) * cam.viewMatrix());
+    for (const auto& ref : hidden_) {
+        MeshRenderer* r = ref.get();
+        if (!r) continue;
+        glm::vec3 s = r->transform().lossyScale();
+        float radius = 0.87f * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z), 1.f});
+        bool seen = frustum.containsSphere(r->transform().position(), radius);
+        if (seen != r->visible) {
+            r->visible = seen;
+            visibilityOwners_[r->id().key()] = r;
+            hiddenChanges_.push_back({r->id().key(), seen});
+        }
+    }
+    hidden_.clear();
+}
+
 void RenderSystem::deliverVisibility(World& world) {
-    (void)world;
-    for (const auto& ch : renderer_->visibilityChanges()) {
+    std::vector<gfx::VisibilityChange> changes(renderer_->visibilityChanges().begin(),
+                                               renderer_->visibilityChanges().end());
+    changes.insert(changes.end(), hiddenChanges_.begin(), hiddenChanges_.end());
+    hiddenChanges_.clear();
+    for (const auto& ch : changes) {
         auto it = visibilityOwners_.find(ch.key);
         if (it == visibilityOwners_.end()) continue;
         Component* owner = it->second.get();
@@ -300,7 +328,9 @@ void RenderSystem::deliverVisibility(World& world) {
                  for (auto& p : o.components()) v.push_back(p.get());
                  return v;
              }())) {
-            if (!c->isActiveAndEnabled()) continue;
+            // Visibility is news about the object, so disabled components hear it too (a
+            // component may switch itself off while unseen and back on when seen again).
+            if (!c->object().activeInHierarchy()) continue;
             world.callHook(*c, ch.visible ? &Component::onBecameVisible : &Component::onBecameInvisible,
                            ch.visible ? "onBecameVisible" : "onBecameInvisible");
         }
@@ -332,6 +362,7 @@ void RenderSystem::render(World& world) {
         for (auto& o : overlays_) o(frame.ui, width_, height_);
     }
     renderer_->render(frame);
+    trackHiddenRenderers(frame);
     deliverVisibility(world);
 }
 

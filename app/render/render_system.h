@@ -47,6 +47,7 @@ private:
     void buildUi(gfx::FrameDesc& frame);
     void updateParticles(World& world, const glm::vec3& cameraPos);
     void deliverVisibility(World& world);
+    void trackHiddenRenderers(const gfx::FrameDesc& frame);
 
     std::unique_ptr<gfx::Renderer> renderer_;
     std::filesystem::path assetRoot_;
@@ -58,6 +59,8 @@ private:
     std::unordered_map<std::uint64_t, gfx::EmitterHandle> emitters_;
     std::unordered_map<std::string, gfx::TextureHandle> textures_;
     std::unordered_map<std::uint64_t, Ref<Component>> visibilityOwners_;
+    std::vector<Ref<MeshRenderer>> hidden_;                 // switched-off renderers this frame
+    std::vector<gfx::VisibilityChange> hiddenChanges_;
     int width_ = 1280, height_ = 720;
     float uiScale_ = 1.f;
     double lastTime_ = 0;

@@ -82,6 +82,7 @@ bool Runtime::init() {
     world_->provide<Runtime>(this);
     systems_ = createSystems(*this);
     for (auto& hook : startHooks()) hook(*this);
+    runStartHooks(*world_);
     world_->setSceneLoader([this](World& w, int index) {
         // Controls withdrawn by the last scene (a crash takes the axes away) come back.
         if (auto* in = w.service<input::InputState>()) in->restoreBindings();
