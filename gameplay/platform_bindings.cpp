@@ -2,6 +2,7 @@
 // camera follows the aeroplane, the minimap tracks the vehicle.
 #include "app/packages/cameras/follow_camera.h"
 #include "app/packages/minimap/minimap.h"
+#include "app/packages/vehicle/vehicle_camera.h"
 #include "gameplay/service_hooks.h"
 
 namespace sky {
@@ -14,6 +15,16 @@ void connectPlatformPackages() {
         } else {
             log::warn("'" + camera.name() + "' has no FollowCamera to follow the aeroplane");
         }
+    };
+    GameServices::setVehicleCameraTarget = [](SceneObject& camera, SceneObject& vehicle) {
+        if (auto* k = camera.getComponent<VehicleCamera>()) {
+            k->setPlayerVehicle(&vehicle);
+        } else {
+            log::warn("'" + camera.name() + "' has no VehicleCamera to follow the vehicle");
+        }
+    };
+    GameServices::setVehicleCameraUsable = [](SceneObject& camera, bool usable) {
+        if (auto* k = camera.getComponent<VehicleCamera>()) k->setUsable(usable);
     };
     GameServices::setMinimapTarget = [](SceneObject& minimap, SceneObject& target) {
         if (auto* m = minimap.getComponent<Minimap>()) {

@@ -274,8 +274,11 @@ void World::removeSystem(EngineSystem* system) { std::erase(systems_, system); }
 void World::destroy(SceneObject& object, double delaySeconds) {
     if (object.destroyPending_) return;
     if (delaySeconds > 0) {
-        object.destroyAt_ = time_.time + delaySeconds;
-        delayedDestroys_.push_back(&object);
+        // A second request never postpones the first: the earliest time holds.
+        double at = time_.time + delaySeconds;
+        if (object.destroyAt_ >= 0 && object.destroyAt_ <= at) return;
+        if (object.destroyAt_ < 0) delayedDestroys_.push_back(&object);
+        object.destroyAt_ = at;
         return;
     }
     object.destroyPending_ = true;

@@ -1,0 +1,18 @@
+// Joystick mode: the on-screen joystick ("Horizontal", "Vertical") sets the desired bank and
+// pitch, the throttle runs up by itself and "Fire1" held runs it down. Never yaws.
+#pragma once
+
+#include "app/engine/engine.h"
+#include "flight/aeroplane_controller.h"
+#include "gameplay/flight_hooks.h"
+
+class AeroplaneUserControl2Axis : public sky::Component, public sky::JoystickControlHooks {
+    SKY_COMPONENT(AeroplaneUserControl2Axis)
+public:
+    float maxRollAngle = 80;   ///< degrees of bank at full deflection
+    float maxPitchAngle = 80;  ///< degrees of pitch at full deflection
+    sky::Ref<AeroplaneController> m_Aeroplane;
+
+    void onCreated() override;
+    void onFixedUpdate() override;
+};

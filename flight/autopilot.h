@@ -1,0 +1,58 @@
+// A bot that flies the aeroplane the way a player does: it only sets the virtual axes of the
+// enabled control adapter and presses the on-screen controls (start engine, gear, brake).
+// It follows the level's next checkpoint: through the rings, then into the landing zone,
+// where it lines up with the zone's long axis, descends, touches down and brakes to a stop.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "app/engine/engine.h"
+
+class AeroplaneController;
+
+class Autopilot : public sky::Component {
+    SKY_COMPONENT(Autopilot)
+public:
+    enum class Phase { StartEngine, TakeOff, Course, Approach, Flare, Rollout, Stopped };
+
+    float cruiseSpeed = 70;        ///< forward speed to hold between rings
+    float rotateSpeed = 55;        ///< forward speed at which the nose comes up on take-off
+    float approachSpeed = 50;      ///< forward speed on the final approach
+    float maxBankDegrees = 35;
+    float climbDegrees = 12;       ///< steepest climb it asks for
+    float glideDegrees = 4;        ///< glide path on the final approach
+    float finalLength = 700;       ///< straight final before the touchdown point
+    float flareHeight = 4;         ///< height above the ground at which it flares
+    float gearDownDistance = 900;  ///< distance to the touchdown point to lower the gear
+    float gearUpHeight = 30;       ///< height above the ground to raise the gear
+
+    Phase phase() const { return phase_; }
+
+    void onStart() override;
+    void onFixedUpdate() override;
+
+private:
+    struct Steer {
+        float bank = 0;        // radians, positive: right wing down
+        float climb = 0;       // radians, positive: nose up
+        float throttle = 0;    // wanted throttle, 0..1
+        bool brake = false;
+    };
+    void press(const char* operation);
+    void apply(const Steer& s, AeroplaneController& model);
+    Steer takeOff(AeroplaneController& model);
+    Steer course(AeroplaneController& model, const glm::vec3& target);
+    Steer approach(AeroplaneController& model, sky::SceneObject& zone);
+    float headingErrorTo(const glm::vec3& point) const;
+    float speedThrottle(AeroplaneController& model, float speed, float base) const;
+    float groundHeightBelow(const glm::vec3& p) const;
+
+    Phase phase_ = Phase::StartEngine;
+    bool gearRaised_ = false;
+    bool braking_ = false;
+    glm::vec3 runwayDir_{0, 0, 1};
+    bool runwayChosen_ = false;
+    bool onFinal_ = false;
+    float restHeight_ = 0;            // height of the origin above the ground when standing
+    sky::Ref<sky::SceneObject> zone_;
+};

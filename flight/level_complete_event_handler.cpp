@@ -1,0 +1,75 @@
+#include "flight/level_complete_event_handler.h"
+
+#include "app/render/components.h"
+#include "app/scenedata/registry.h"
+#include "flight/level_link.h"
+
+namespace flight = sky::flight;
+
+namespace {
+
+void disableRenderer(sky::SceneObject& obj) {
+    if (auto* r = obj.getComponent<sky::MeshRenderer>()) r->setEnabled(false);
+}
+
+sky::SceneObject* playerOr(sky::SceneObject& fallback) {
+    sky::SceneObject* p = flight::player();
+    return p ? p : &fallback;
+}
+
+}  // namespace
+
+void LevelComplete_EventHandler::onTriggerEnter(sky::Collider& other) {
+    sky::SceneObject& zone = other.object();
+    if (!zone.compareTag("LevelComplete_Call") || collided || landingLevel) return;
+    collided = true;
+    startSequence(flyThrough(&zone));
+}
+
+void LevelComplete_EventHandler::onTriggerStay(sky::Collider& other) {
+    sky::SceneObject& zone = other.object();
+    if (!zone.compareTag("LevelComplete_Call") || collided || !landingLevel) return;
+    auto* body = object().getComponent<sky::Rigidbody>();
+    if (!body) return;
+    glm::vec3 v = body->velocity();
+    if (glm::dot(v, v) < landingSpeedLimitSquared(flight::levelNumber())) {
+        collided = true;
+        startSequence(landing(&zone));
+    }
+}
+
+sky::Sequence LevelComplete_EventHandler::flyThrough(sky::Ref<sky::SceneObject> zoneRef) {
+    sky::SceneObject& zone = *zoneRef;
+    flight::hideGameplayButtons();
+    if (zone.name().find("Ring") != std::string::npos) {
+        disableRenderer(zone);
+    } else {
+        disableRenderer(zone.child(1));
+    }
+    sky::SceneObject* plane = playerOr(object());
+    sky::SceneObject& camera = zone.child(0);
+    flight::setLookAtTarget(camera, plane);
+    camera.setActive(true);
+    int shift = world().random().range(30, 70);
+    camera.transform().setPosition(plane->transform().position() + glm::vec3(float(shift), 0, 0));
+    zone.child(1).setActive(false);
+    co_await sky::waitSeconds(5);
+    flight::requestLevelComplete();
+}
+
+sky::Sequence LevelComplete_EventHandler::landing(sky::Ref<sky::SceneObject> zoneRef) {
+    sky::SceneObject& zone = *zoneRef;
+    flight::hideGameplayButtons();
+    disableRenderer(zone);
+    sky::SceneObject& camera = zone.child(0);
+    flight::setLookAtTarget(camera, playerOr(object()));
+    camera.setActive(true);
+    co_await sky::waitSeconds(7);
+    flight::requestLevelComplete();
+}
+
+SKY_REGISTER_COMPONENT(LevelComplete_EventHandler,
+                       [](sky::data::TypeBuilder<LevelComplete_EventHandler>& t) {
+                           t.field("collided", &LevelComplete_EventHandler::collided);
+                           t.field("landingLevel", &LevelComplete_EventHandler::landingLevel);
+                       });

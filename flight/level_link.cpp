@@ -1,0 +1,78 @@
+#include "flight/level_link.h"
+
+#include "app/input/input.h"
+#include "app/scenedata/scenedata.h"
+#include "app/ui/ui.h"
+#include "gameplay/gameplay_script_handler.h"
+#include "menus/sound_manager_script.h"
+
+namespace sky::flight {
+
+Gameplay_Script_Handler* level() { return Gameplay_Script_Handler::gsh.get(); }
+
+int levelNumber() {
+    auto* g = level();
+    return g ? g->selectedLevel_Prefs : 0;
+}
+
+SceneObject* player() {
+    auto* g = level();
+    return g ? g->player.get() : nullptr;
+}
+
+void requestLevelComplete() {
+    if (auto* g = level()) g->level_complete_dailoug();
+}
+
+void requestLevelFail() {
+    if (auto* g = level()) g->level_fail_dailoug();
+}
+
+void hideGameplayButtons() {
+    if (auto* g = level()) g->hide_all_game_play_buttons();
+}
+
+void setNextCheckpoint(SceneObject* checkpoint) {
+    if (auto* g = level()) g->nextcheckpointtransorm = checkpoint;
+}
+
+void setThrottleBar(float value) {
+    auto* g = level();
+    if (!g || !g->throttleBar) return;
+    if (auto* bar = g->throttleBar->getComponent<ui::Scrollbar>()) bar->setValue(value);
+}
+
+void playDing() {
+    if (auto* s = SoundManager_Script::_instance.get()) s->dingSoundEffect();
+}
+
+void withdrawFlightAxes(World& world) {
+    auto* in = world.service<input::InputState>();
+    if (!in) return;
+    for (const char* axis : {"Vertical", "Horizontal", "Mouse Y", "Mouse X"}) in->withdrawAxis(axis);
+}
+
+SceneObject* spawn(World& world, const data::TemplateRef& ref, const glm::vec3& pos,
+                   const glm::quat& rot, SceneObject* parent) {
+    if (ref.empty()) return nullptr;
+    return sky::instantiate(world, ref, pos, rot, parent);
+}
+
+// The look-at component belongs to the scene-ambience module; its field is set through the
+// scene-data registry so this module needs nothing of it but its registered name.
+void setLookAtTarget(SceneObject& camera, SceneObject* target) {
+    Component* look = camera.getComponentByName("SimpleCameraLookAt");
+    if (!look) return;
+    const data::TypeInfo* type = data::Registry::instance().find("SimpleCameraLookAt");
+    if (!type) return;
+    auto field = type->fields.find("target");
+    if (field == type->fields.end()) return;
+    data::LoadContext ctx("(flight)");
+    ctx.setWorld(&camera.world());
+    if (target) ctx.addId("target", *target);
+    field->second.set(*look, target ? data::Json("#target") : data::Json(), ctx, "/target");
+    ctx.runFixups();
+    for (const auto& e : ctx.errors()) log::error(e);
+}
+
+}  // namespace sky::flight

@@ -1,0 +1,232 @@
+#include "ground/driving_bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/input/input.h"
+#include "app/physics/components.h"
+#include "app/ui/ui.h"
+#include "gameplay/gameplay_script_handler.h"
+#include "ground/collect_fair_handler.h"
+
+namespace {
+
+constexpr float kMaxSteerAngle = 0.6f;  // rad: full stick
+constexpr float kStopSpeed = 0.3f;
+constexpr float kLookAhead = 7.f;  // m along the spot axis
+
+float along(const sky::SceneObject& spot, const glm::vec3& p) {
+    return glm::dot(p - spot.transform().position(), spot.transform().forward());
+}
+
+// The middle of the vehicle between its two ends (with a trailer, the whole rig's middle).
+glm::vec3 middleOf(const sky::SceneObject& car) {
+    const sky::SceneObject* front = nullptr;
+    const sky::SceneObject* back = nullptr;
+    std::vector<const sky::SceneObject*> open{&car};
+    while (!open.empty()) {
+        const sky::SceneObject* o = open.back();
+        open.pop_back();
+        if (!front && o->compareTag("FrontTrigger")) front = o;
+        if (!back && o->compareTag("BackTrigger")) back = o;
+        for (const auto* c : o->children()) open.push_back(c);
+    }
+    if (!front || !back) return car.transform().position();
+    return 0.5f * (front->transform().position() + back->transform().position());
+}
+
+float spotLength(const sky::SceneObject& spot) {
+    const auto* c = spot.getComponent<sky::Collider>();
+    return c ? c->size.z * spot.transform().lossyScale().z : 6.f;
+}
+
+}  // namespace
+
+sky::SceneObject* DrivingBot::vehicle() const {
+    Gameplay_Script_Handler* g = Gameplay_Script_Handler::gsh.get();
+    return g ? g->playerbus.get() : nullptr;
+}
+
+void DrivingBot::onDisabled() { release(); }
+
+void DrivingBot::setControls(float steer, bool gas, bool back, bool brake) {
+    auto* in = world().service<sky::input::InputState>();
+    if (!in) return;
+    in->setAxis("Horizontal", std::clamp(steer, -1.f, 1.f));
+    in->setButton("Accelerate", gas);
+    in->setButton("Reverse", back);
+    in->setButton("Brake", brake);
+}
+
+void DrivingBot::release() { setControls(0, false, false, false); }
+
+void DrivingBot::stop() {
+    bool rolling = std::abs(speed_) > kStopSpeed;
+    setControls(0, false, false, rolling);
+}
+
+void DrivingBot::onUpdate() {
+    if (auto* fare = world().findComponent<collectFairHandler>(); fare && !answering_) {
+        release();
+        answerFare(*fare);
+        return;
+    }
+    if (answering_) return;
+    sky::SceneObject* car = vehicle();
+    if (!car) return;
+    float dt = static_cast<float>(world().time().deltaTime);
+    glm::vec3 pos = car->transform().position();
+    if (dt > 0) speed_ = glm::dot(pos - lastPosition_, car->transform().forward()) / dt;
+    lastPosition_ = pos;
+    auto* body = car->getComponent<sky::Rigidbody>();
+    if (body && body->kinematic()) {
+        phase_ = Phase::Frozen;
+        release();
+        return;
+    }
+    choosePhase(*car);
+    sky::SceneObject* s = spot_.get();
+    if (!s) {
+        stop();
+        return;
+    }
+    // Follow the spot's axis: aim at a point on the axis a little ahead of the vehicle's own
+    // place along it, so the vehicle lines up on the way instead of circling a point.
+    const glm::vec3 centre = s->transform().position();
+    const glm::vec3 axis = s->transform().forward();
+    const float half = spotLength(*s) / 2;
+    const float a = along(*s, middleOf(*car));
+    const float close = half + approachDistance * 0.5f;
+    auto onAxis = [&](float at) { return centre + axis * at; };
+    switch (phase_) {
+        case Phase::LineUp:
+        case Phase::Enter:
+            drive(*car, onAxis(std::min(a + kLookAhead, half)), false,
+                  a > -close ? parkSpeed : cruiseSpeed);
+            break;
+        case Phase::DriveThrough:
+            drive(*car, onAxis(std::min(a + kLookAhead, half + approachDistance)), false,
+                  a > -close ? parkSpeed * 1.5f : cruiseSpeed);
+            break;
+        case Phase::BackIn:
+            drive(*car, onAxis(std::max(a - kLookAhead, -half)), true, parkSpeed);
+            break;
+        default:
+            stop();
+            break;
+    }
+}
+
+// Moves through the phases from where the vehicle stands relative to the spot's axis.
+void DrivingBot::choosePhase(sky::SceneObject& car) {
+    sky::SceneObject* active = world().findWithTag("ParkingSpot");
+    if (active != spot_.get()) {
+        spot_ = active;
+        phase_ = active ? Phase::LineUp : Phase::Idle;
+    }
+    sky::SceneObject* s = spot_.get();
+    if (!s) return;
+    glm::vec3 pos = middleOf(car);
+    float a = along(*s, pos);
+    float half = spotLength(*s) / 2;
+    glm::vec3 offAxis = pos - s->transform().position() - s->transform().forward() * a;
+    offAxis.y = 0;  // the volume floats above the ground
+    bool aligned = glm::dot(car.transform().forward(), s->transform().forward()) > 0.95f &&
+                   glm::length(offAxis) < 1.0f;
+    switch (phase_) {
+        case Phase::LineUp:
+            if (a > -half - approachDistance * 0.5f && aligned) {
+                phase_ = reverse ? Phase::DriveThrough : Phase::Enter;
+            }
+            break;
+        case Phase::Enter:
+            if (a >= -0.2f) phase_ = Phase::Parked;
+            break;
+        case Phase::DriveThrough:
+            if (a >= half + approachDistance * 0.6f) phase_ = Phase::BackIn;
+            break;
+        case Phase::BackIn:
+            if (a <= 0.2f) phase_ = Phase::Parked;
+            break;
+        case Phase::Frozen:
+            phase_ = Phase::Parked;
+            break;
+        default:
+            break;
+    }
+}
+
+void DrivingBot::drive(sky::SceneObject& car, const glm::vec3& target, bool backwards,
+                       float wantSpeed) {
+    glm::vec3 local = car.transform().inverseTransformPoint(target);
+    float dist = glm::length(glm::vec2(local.x, local.z));
+    float angle = backwards ? std::atan2(local.x, -local.z) : std::atan2(local.x, local.z);
+    // Reversing, the rear swings away from the way the wheels point.
+    float steer = (backwards ? -angle : angle) / kMaxSteerAngle;
+    float want = std::min(wantSpeed, std::max(parkSpeed, dist * 0.4f));
+    float moving = backwards ? -speed_ : speed_;
+    bool push = moving < want;
+    bool brake = moving > want + 1.5f || moving < -kStopSpeed;
+    setControls(steer, push && !backwards && !brake, push && backwards && !brake, brake);
+}
+
+void DrivingBot::answerFare(collectFairHandler& dialog) {
+    answering_ = true;
+    startSequence(tapFare(&dialog));
+}
+
+sky::Sequence DrivingBot::tapFare(collectFairHandler* dialogPtr) {
+    sky::Ref<collectFairHandler> dialog(dialogPtr);
+    co_await sky::waitRealSeconds(waitSeconds);
+    auto* ui = world().service<sky::ui::UiSystem>();
+    auto label = [](sky::SceneObject* o) -> std::string {
+        sky::SceneObject* t = o && o->childCount() ? &o->child(0) : nullptr;
+        auto* text = t ? t->getComponent<sky::ui::Text>() : nullptr;
+        return text ? text->text : std::string();
+    };
+    auto number = [](const std::string& s) {
+        try {
+            return std::stoi(s);
+        } catch (...) {
+            return -1000000;
+        }
+    };
+    if (!dialog || !ui) {
+        if (!ui) sky::log::error("DrivingBot: no interface to tap the fare dialog with");
+        answering_ = false;
+        co_return;
+    }
+    int fare = number(label(dialog->RequiedCoins.get()));
+    std::vector<int> values;
+    for (auto& b : dialog->Buttons) values.push_back(number(label(b.get())));
+    // The pair that adds up: one coin of the first two and one of the last two.
+    int first = -1, second = -1;
+    for (int i = 0; i < 2 && first < 0; ++i) {
+        for (int j = 2; j < 4 && j < static_cast<int>(values.size()); ++j) {
+            if (values[static_cast<std::size_t>(i)] + values[static_cast<std::size_t>(j)] == fare) {
+                first = i;
+                second = j;
+                break;
+            }
+        }
+    }
+    for (int pick : {first, second}) {
+        if (pick < 0 || !dialog) continue;
+        ui->click(*dialog->Buttons[static_cast<std::size_t>(pick)]);
+        co_await sky::waitRealSeconds(waitSeconds);
+    }
+    if (dialog) {
+        if (sky::SceneObject* collect = dialog->object().find("Collect")) ui->click(*collect);
+    }
+    co_await sky::waitRealSeconds(waitSeconds);
+    answering_ = false;
+}
+
+SKY_REGISTER_COMPONENT(DrivingBot, [](sky::data::TypeBuilder<DrivingBot>& t) {
+    t.field("reverse", &DrivingBot::reverse);
+    t.field("cruiseSpeed", &DrivingBot::cruiseSpeed);
+    t.field("parkSpeed", &DrivingBot::parkSpeed);
+    t.field("approachDistance", &DrivingBot::approachDistance);
+    t.field("waitSeconds", &DrivingBot::waitSeconds);
+});

@@ -1,0 +1,60 @@
+// Parking on a ground vehicle: places the level's parking spots, grows the fill indicator
+// while the vehicle stands correctly in a spot, and decides what a finished parking does
+// (complete the level, or freeze the vehicle and hand over to the passengers).
+#pragma once
+
+#include "app/engine/engine.h"
+#include "app/scenedata/registry.h"
+#include "app/ui/ui.h"
+#include "gameplay/ground_hooks.h"
+#include "ground/passenger_walker.h"
+
+class Gameplay_Script_Handler;
+
+class ParkingHandler : public sky::Component, public sky::VehicleParkingHooks {
+    SKY_COMPONENT(ParkingHandler)
+public:
+    using Passengerwalker = ::Passengerwalker;
+
+    bool IsSimple = false;
+    bool IsReverse = false;
+    bool IsParallel = false;  ///< a third parking mode; no behaviour reads it
+    sky::Ref<sky::SceneObject> Fronttrigger;
+    sky::Ref<sky::SceneObject> BackTrigger;
+    sky::Ref<sky::ui::Image> ParkingImage;
+    sky::Ref<sky::ui::Text> Notification_text;
+    sky::Ref<Gameplay_Script_Handler> Gsh;
+    sky::data::TemplateRef Parking1;
+    sky::data::TemplateRef Parking2;
+    bool ispassenger = false;
+    int parkin_no = 0;
+    /// The passenger hand-over, shared by every vehicle.
+    static inline Passengerwalker walkpassenger;
+
+    static constexpr float kFillStep = 0.009f;
+    static constexpr double kSpotRemovalDelay = 0.3;   ///< game seconds
+    static constexpr double kResetDelay = 0.4;         ///< real seconds
+    static constexpr double kSecondSpotDelay = 0.5;    ///< real seconds
+
+    /// Places the current parking spot (1, or 2 after a hand-over).
+    void ParkingEnabler();
+    void setIsPassenger(bool passenger) override { ispassenger = passenger; }
+
+    void onEnabled() override;
+    void onDisabled() override;
+    void onStart() override;
+    void onTriggerEnter(sky::Collider& other) override;
+    void onTriggerStay(sky::Collider& other) override;
+    void onTriggerExit(sky::Collider& other) override;
+    bool wantsUpdate() const override { return false; }
+
+private:
+    /// Adds one fill step; true once the fill stands at 1.
+    bool fill();
+    bool endInside(const sky::Ref<sky::SceneObject>& end) const;
+    void hideFullIndicator();
+    void finishSimpleParking(sky::Collider& spotVolume);
+    void handOver();
+    void reverseStay(sky::Collider& other);
+    void spawnSpot(const sky::data::TemplateRef& spot, const sky::Ref<sky::SceneObject>& at);
+};

@@ -1,0 +1,22 @@
+// The entry latch of a parking spot: remembers which end of the vehicle entered the spot
+// first, and takes the spot's minimap marker away when the spot goes.
+#pragma once
+
+#include "app/engine/engine.h"
+
+class ParkingTrigger : public sky::Component {
+    SKY_COMPONENT(ParkingTrigger)
+public:
+    bool BackTrigger = false;   ///< the back end entered first
+    bool FrontTrigger = false;  ///< the front end entered first
+    bool once = false;          ///< an entry is latched and the front end has not left since
+
+    /// Type and operation of the minimap marker that sits next to this component.
+    static constexpr const char* kMarkerType = "MinimapItem";
+    static constexpr const char* kMarkerDestroyOp = "DestroyItem";
+
+    void onTriggerEnter(sky::Collider& other) override;
+    void onTriggerExit(sky::Collider& other) override;
+    void onDisabled() override;
+    bool wantsUpdate() const override { return false; }
+};

@@ -1,0 +1,139 @@
+// The bot drives the real vehicle templates on the physics world into the real spot
+// templates, using only the input a player has.
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "app/engine/engine.h"
+#include "app/input/input.h"
+#include "app/physics/components.h"
+#include "app/physics/physics_system.h"
+#include "app/scenedata/scenedata.h"
+#include "app/store/store.h"
+#include "app/ui/ui.h"
+#include "gameplay/gameplay_script_handler.h"
+#include "menus/my_store_handler.h"
+#include "ground/coin_collector_handler.h"
+#include "ground/collect_fair_handler.h"
+#include "ground/driving_bot.h"
+#include "ground/parking_handler.h"
+#include "ground/parking_ui_handler.h"
+
+namespace {
+
+std::filesystem::path assetRoot() {
+    for (auto p = std::filesystem::current_path(); !p.empty(); p = p.parent_path()) {
+        if (std::filesystem::exists(p / "assets/templates/car.json")) return p / "assets";
+        if (p == p.parent_path()) break;
+    }
+    return {};
+}
+
+class DrivingBotTest : public ::testing::Test {
+protected:
+    static constexpr double kFrame = 1.0 / 50;
+
+    void SetUp() override {
+        sky::log::setQuiet(true);
+        ParkingHandler::walkpassenger.clear();
+        ASSERT_FALSE(assetRoot().empty()) << "run from inside the source tree";
+        library = std::make_unique<sky::data::AssetLibrary>(assetRoot());
+        store = sky::SettingsStore::openInMemory();
+        store->setInt("Selected_level", 4);
+        world.provide(library.get());
+        world.provide(store.get());
+        world.provide(&input);
+        sky::SceneObject& ground = world.createObject("Ground");
+        ground.transform().setPosition({0, -0.5f, 0});
+        ground.addComponent<sky::Collider>().size = {600, 1, 600};
+
+        controller = &world.createObject("Controller").addComponent<Gameplay_Script_Handler>();
+        controller->gp_1 = &world.createObject("gp_1");
+        controller->level_complete = &world.createObject("LevelComplete");
+        controller->level_complete->setActive(false);
+        spotPlace = &world.createObject("ParkingPos1");
+        controller->lbconfig.resize(13);
+        controller->lbconfig[4].parkingpos1 = spotPlace;
+
+        sky::SceneObject& ui = world.createObject("ParkingUI");
+        auto& display = ui.addComponent<ParkingUIHandler>();
+        sky::SceneObject& holder = world.createObject("FillHolder", &ui);
+        fill = &world.createObject("Fill", &holder).addComponent<sky::ui::Image>();
+        fill->fillAmount = 0;
+        notice = &world.createObject("Notice", &ui).addComponent<sky::ui::Text>();
+        display.parkingfillerImage = fill;
+        display.notificationText = notice;
+        world.frame(kFrame);
+    }
+    sky::SceneObject& spawn(const char* templ, glm::vec3 at, float yawDegrees) {
+        sky::SceneObject* v = sky::instantiate(world, {templ}, at,
+                                               sky::eulerDegreesToQuat({0, yawDegrees, 0}));
+        EXPECT_NE(v, nullptr);
+        controller->playerbus = v;
+        controller->player = v;
+        return *v;
+    }
+    bool runUntil(double seconds, const std::function<bool()>& done) {
+        for (double t = 0; t < seconds; t += kFrame) {
+            input.update({}, static_cast<float>(kFrame));
+            world.frame(kFrame);
+            if (done()) return true;
+        }
+        return false;
+    }
+
+    std::unique_ptr<sky::data::AssetLibrary> library;
+    std::unique_ptr<sky::SettingsStore> store;
+    sky::input::InputState input;
+    sky::World world;
+    sky::PhysicsSystem physics{world};
+    Gameplay_Script_Handler* controller = nullptr;
+    sky::SceneObject* spotPlace = nullptr;
+    sky::ui::Image* fill = nullptr;
+    sky::ui::Text* notice = nullptr;
+};
+
+TEST_F(DrivingBotTest, DrivesTheCarIntoTheSpotAndCompletesTheLevel) {
+    spotPlace->transform().setPosition({12, 0, 40});
+    spotPlace->transform().setLocalEulerDegrees({0, 30, 0});
+    spawn("car", {0, 0.2f, 0}, 0);
+    auto& bot = world.createObject("Bot").addComponent<DrivingBot>();
+    bool done = runUntil(90, [&] { return controller->level_complete_or_fail_event; });
+    EXPECT_TRUE(done) << "bot phase " << static_cast<int>(bot.phase()) << ", fill "
+                      << fill->fillAmount;
+}
+
+TEST_F(DrivingBotTest, BacksTheCamperIntoTheSpotBackEndFirst) {
+    spotPlace->transform().setPosition({0, 0, 45});
+    spawn("car_trailer", {0, 0.2f, 0}, 0);
+    auto& bot = world.createObject("Bot").addComponent<DrivingBot>();
+    bot.reverse = true;
+    bool done = runUntil(120, [&] { return notice->text == "Now take camper trailor to the Forest"; });
+    EXPECT_TRUE(done) << "bot phase " << static_cast<int>(bot.phase()) << ", fill "
+                      << fill->fillAmount << ", notice '" << notice->text << "'";
+    EXPECT_FALSE(controller->level_complete_or_fail_event);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DrivingBotTest, AnswersTheFareDialogByTappingTheCoinsThatAddUp) {
+    sky::ui::UiSystem ui(world);
+    world.provide(&ui);
+    auto& wallet = world.createObject("Wallet").addComponent<MyStoreHandler>();
+    wallet.totalRewardsPerLevel = {100, 125, 150, 200, 250, 300, 350, 400, 450, 500, 550, 600};
+    sky::SceneObject* fare = sky::instantiate(world, {"fare_dialog"}, {0, 0, 0}, {1, 0, 0, 0});
+    ASSERT_NE(fare, nullptr);
+    world.createObject("Bot").addComponent<DrivingBot>().waitSeconds = 0.3f;
+    fare->getComponent<CoinCollectorHandler>()->TurnCoinCollector(true);
+    EXPECT_DOUBLE_EQ(world.timeScale(), collectFairHandler::kOpenTimeScale);
+    bool done = runUntil(5, [&] { return controller->level_complete_or_fail_event; });
+    EXPECT_TRUE(done);
+    EXPECT_EQ(store->getInt("EarnedCoins", 0), 200);
+    EXPECT_FALSE(fare->child(0).activeSelf());
+    EXPECT_DOUBLE_EQ(world.timeScale(), 1.0);
+}
+
+}  // namespace
