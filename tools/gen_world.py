@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Generates the environment templates (airports, town, forest, coast, mountains, city,
-clouds) as JSON object trees of coloured primitives with their colliders.
+clouds) as JSON object trees of coloured primitives with their colliders, and the twelve level
+objects that place them and add each level's rings, zones, spots and ambience.
 
 Run from the repository root:  python3 tools/gen_world.py
-The outputs under assets/templates/env_*.json are committed; edit this script, not them.
+The outputs under assets/templates/env_*.json and assets/levels/level_NN.json are committed;
+edit this script, not them.
 """
 import json
 import math
@@ -11,6 +13,7 @@ import os
 import random
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "templates")
+OUT_LEVELS = os.path.join(os.path.dirname(__file__), "..", "assets", "levels")
 
 # A small palette so every place shares one look.
 C = {
@@ -356,6 +359,653 @@ def write(name, tree):
     print("wrote", os.path.relpath(path))
 
 
+
+def valley_pass(name, centre_z=2800, length=1400, gap=200, seed=23):
+    """Two ridges of peaks either side of a corridor along z (|x| < gap), so a pass can be flown
+    straight through; the corridor floor is open."""
+    rng = random.Random(seed)
+    children = []
+    n = 0
+    z = centre_z - length / 2
+    while z <= centre_z + length / 2:
+        for side in (-1, 1):
+            h = rng.uniform(300, 480)
+            r = h * rng.uniform(0.55, 0.75)
+            x = side * (gap + r * 0.75 + rng.uniform(0, 60))
+            parts = [part("cone", (0, h / 2, 0), (r * 2, h, r * 2), C["rock"]),
+                     part("cone", (0, h * 0.86, 0), (r * 0.56, h * 0.28, r * 0.56), C["snow"])]
+            children.append(obj("Peak_%d" % n, (x, 0, z + rng.uniform(-40, 40)), parts=parts, tag="Environment",
+                                collider=box_collider((0, h * 0.3, 0), (r * 1.2, h * 0.6, r * 1.2))))
+            n += 1
+        z += rng.uniform(220, 300)
+    return obj(name, children=children)
+
+
+def campsite(name, seed=41):
+    """A clearing in a pine forest with tents, caravans, a fire pit and a picnic table; the
+    forest keeps a corridor open for the road along z (|x| < 14)."""
+    rng = random.Random(seed)
+    parts = []
+    for k in range(5):  # tents
+        x, z = 22 + (k % 3) * 9, 8 + (k // 3) * 12
+        col = rng.choice([C["orange"], C["red"], "#3d7fc1", "#e3c23a"])
+        parts.append(part("cone", (x, 1.3, z), (4, 2.6, 4), col))
+    for k in range(2):  # caravans
+        x, z = -24, -10 + k * 16
+        parts += [part("box", (x, 1.6, z), (2.4, 2.4, 6), C["white"]),
+                  part("box", (x + 1.21, 1.9, z), (0.05, 0.8, 3), C["glass"]),
+                  part("box", (x, 0.4, z), (2.6, 0.3, 4), C["metal"])]
+    parts += [part("cylinder", (30, 0.25, 34), (2.2, 0.5, 2.2), C["rock"]),
+              part("cone", (30, 0.9, 34), (1.2, 1.0, 1.2), C["orange"], emissive=0.9),
+              part("box", (36, 0.8, 34), (3, 0.1, 1.4), C["bench"]),
+              part("box", (36, 0.45, 33), (3, 0.08, 0.4), C["bench"]),
+              part("box", (36, 0.45, 35), (3, 0.08, 0.4), C["bench"]),
+              part("box", (0, 0.03, 0), (90, 0.05, 80), "#7fa85a")]
+    # The camp reception hut by the road.
+    parts += [part("box", (-20, 2, 26), (6, 4, 5), C["plaster3"]), part("cone", (-20, 5, 26), (8, 2.5, 7), C["roof"])]
+    trees = []
+    placed = 0
+    while placed < 260:
+        x, z = rng.uniform(-260, 260), rng.uniform(-320, 420)
+        if abs(x) < 16 or (abs(x) < 52 and -45 < z < 45) or (abs(x) < 50 and 320 < z < 400):
+            continue
+        trees += tree_parts(x, z, rng, 1.2)
+        placed += 1
+    return obj(name, children=[obj("CampGround", parts=parts), obj("Pines", parts=trees)])
+
+
+# ---------------------------------------------------------------------------------------------
+# Levels: one object tree per level, "Level_N", child 0 "StartPoint". Flight levels take off
+# from a runway threshold facing +z; the autopilot flies them, so ring courses keep to
+# 150-400 m between rings, at most 35 degrees between successive legs and 60-250 m up.
+
+# Height of a spawned aeroplane's origin above the runway: the tallest gear stands on it and
+# the smaller aeroplanes settle the last few metres when they are released.
+START_HEIGHT = 5.8
+
+
+def start_point(pos, yaw=0):
+    return obj("StartPoint", pos, rot=(0, yaw, 0) if yaw else None)
+
+
+def ring(name, pos, yaw, next_ring=None, active=False, islast=False, size=36, color="#ffb020"):
+    """A glowing ring facing along its leg, with a trigger box across its opening."""
+    s = size
+    parts = [part("torus", (0, 0, 0), (s, s * 0.35, s), color, rot=(90, 0, 0), emissive=0.8),
+             part("torus", (0, 0, 0), (s * 0.82, s * 0.2, s * 0.82), "#fff4c0", rot=(90, 0, 0), emissive=1.0)]
+    o = obj(name, pos, parts=parts, tag="Ring", rot=(0, yaw, 0),
+            collider=box_collider((0, 0, 0), (s * 0.9, s * 0.9, 6), trigger=True),
+            extra=[{"type": "RingCollisionEnabler", "nextRing": next_ring, "islast": islast}])
+    o["components"][0]["castShadow"] = False
+    if not active:
+        o["active"] = False
+    return o
+
+
+def look_camera(name="ZoneCamera", pos=(0, 0, 0), depth=10, target=None, active=False):
+    o = obj(name, pos, extra=[{"type": "Camera", "fieldOfView": 50, "depth": depth},
+                              {"type": "SimpleCameraLookAt", "target": target}])
+    if not active:
+        o["active"] = False
+    return o
+
+
+def landing_zone(name, centre, length, width, yaw=0, camera_at=(60, 12, 0)):
+    """A landing target on a runway: tagged "LevelComplete_Call", child 0 the camera that
+    watches the landing, child 1 a beacon marker. Inactive until the last ring opens it (an
+    aeroplane standing on the runway at the start must not complete it)."""
+    parts = []
+    for side in (-1, 1):
+        parts.append(part("box", (side * width / 2, 0.15, 0), (1.2, 0.1, length), "#3ee07a", emissive=0.9))
+    for end in (-1, 1):
+        parts.append(part("box", (0, 0.15, end * length / 2), (width, 0.1, 1.2), "#3ee07a", emissive=0.9))
+    marker = [part("cylinder", (0, 30, 0), (2.5, 60, 2.5), "#3ee07a80", emissive=1.0),
+              part("cone", (0, 64, 0), (7, 8, 7), "#3ee07a", rot=(180, 0, 0), emissive=1.0)]
+    o = obj(name, centre, parts=parts, tag="LevelComplete_Call", rot=(0, yaw, 0) if yaw else None,
+            collider=box_collider((0, 5, 0), (width, 12, length), trigger=True),
+            children=[look_camera("ZoneCamera", camera_at),
+                      obj("Marker", (0, 0, -length / 2 + 20), parts=marker)])
+    o["components"][0]["castShadow"] = False
+    o["active"] = False
+    return o
+
+
+def fly_zone(name, pos, size, yaw=0, ring_look=False):
+    """A fly-through target zone: with "Ring" in its name the zone itself is the glowing ring,
+    otherwise child 1 is a beacon marker."""
+    parts = None
+    if ring_look:
+        parts = [part("torus", (0, 0, 0), (size[0], size[0] * 0.3, size[0]), "#40d0ff", rot=(90, 0, 0), emissive=0.9)]
+    marker = [part("cylinder", (0, 0, 0), (3, size[1], 3), "#40d0ff80", emissive=1.0)]
+    o = obj(name, pos, parts=parts, tag="LevelComplete_Call", rot=(0, yaw, 0) if yaw else None,
+            collider=box_collider((0, 0, 0), size, trigger=True),
+            children=[look_camera("ZoneCamera", (40, 0, 0)), obj("Marker", (size[0] / 2 + 6, 0, 0), parts=marker)])
+    return o
+
+
+def heading(a, b):
+    return math.degrees(math.atan2(b[0] - a[0], b[2] - a[2]))
+
+
+def check_course(level, start, points):
+    """The autopilot's envelope: spacing, turn between legs and height of every ring."""
+    prev_h = 0.0
+    prev = start
+    for i, p in enumerate(points):
+        d = math.hypot(p[0] - prev[0], p[2] - prev[2])
+        h = heading(prev, p)
+        if i > 0:
+            turn = (h - prev_h + 180) % 360 - 180
+            assert abs(turn) <= 35.5, "level %d ring %d: turn %.1f" % (level, i + 1, turn)
+            assert 150 <= d <= 400.5, "level %d ring %d: %.0f m from the last" % (level, i + 1, d)
+        assert 60 <= p[1] <= 250, "level %d ring %d: height %.0f" % (level, i + 1, p[1])
+        prev_h, prev = h, p
+
+
+def plan_course(first, first_heading, legs):
+    """Ring positions from a first ring and (turn degrees, length, height) per further leg."""
+    pts = [first]
+    h = first_heading
+    x, y, z = first
+    for turn, length, height in legs:
+        h += turn
+        x += length * math.sin(math.radians(h))
+        z += length * math.cos(math.radians(h))
+        pts.append((round(x, 1), height, round(z, 1)))
+    return pts
+
+
+def ring_chain(level, start, points, last_next=None, islast=None, names=None):
+    """Rings along the points, chained in order; the first is active. The last ring leads to
+    `last_next` (a landing zone) or ends the course."""
+    check_course(level, start, points)
+    names = names or ["Ring (%d)" % (i + 1) for i in range(len(points))]
+    rings = []
+    for i, p in enumerate(points):
+        nxt = p if i + 1 >= len(points) else points[i + 1]
+        prv = start if i == 0 else points[i - 1]
+        yaw = heading(prv, nxt) if i + 1 < len(points) else heading(prv, p)
+        yaw = heading(prv, p) * 0.5 + yaw * 0.5 if abs(((heading(prv, p) - yaw + 180) % 360) - 180) < 90 else yaw
+        link = ("Level_%d/Rings/%s" % (level, names[i + 1])) if i + 1 < len(points) else last_next
+        rings.append(ring(names[i], p, round(yaw, 1), next_ring=link, active=(i == 0),
+                          islast=(i + 1 == len(points)) if islast is None else (islast and i + 1 == len(points))))
+    return rings
+
+
+def env(template, pos=(0, 0, 0), yaw=0, name=None):
+    o = {"template": template, "position": list(map(float, pos))}
+    if name:
+        o["name"] = name
+    if yaw:
+        o["rotation"] = [0.0, float(yaw), 0.0]
+    return o
+
+
+def level_root(n, start, children):
+    root = obj("Level_%d" % n, children=[start] + children)
+    root["active"] = True
+    return root
+
+
+def canvas(name, children, order=5):
+    return {"name": name, "components": [{"type": "Canvas", "sortingOrder": order}, {"type": "RectTransform"}],
+            "children": children}
+
+
+def rect(anchor, pos, size):
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def warning_banner(name="WarningBanner"):
+    """The banner a warning zone shows: child 0 holds the text."""
+    return {"name": name, "active": False,
+            "components": [rect((0.5, 0.8), (0, 0), (760, 80)), {"type": "Image", "color": "#c0392bd0", "cornerRadius": 16}],
+            "children": [{"name": "Text", "components": [rect((0.5, 0.5), (0, 0), (740, 70)),
+                                                         {"type": "Text", "text": "", "fontSize": 34, "bold": True}]}]}
+
+
+def boat(name, pos, yaw=0, color="#f4f4f4", size=1.0, running=True, zone=False):
+    s = size
+    parts = [part("box", (0, 0.6 * s, 0), (3 * s, 1.2 * s, 9 * s), color),
+             part("cone", (0, 0.6 * s, 5.2 * s), (3 * s, 1.6 * s, 1.2 * s), color, rot=(90, 0, 0)),
+             part("box", (0, 1.9 * s, -1 * s), (2.2 * s, 1.4 * s, 3 * s), C["plaster2"]),
+             part("cylinder", (0, 4 * s, 1 * s), (0.15, 6 * s, 0.15), C["metal"]),
+             part("box", (0, 1.25 * s, 0), (3.05 * s, 0.15, 9.05 * s), C["red"])]
+    comps = [{"type": "Boat", "waveSpeed": 1.3, "moveDis": 0.25}]
+    if not running:
+        comps[0]["enabled"] = False
+    if zone:
+        comps.append({"type": "PlaneTrigger"})
+        comps.append({"type": "Collider", "shape": "sphere", "radius": 220, "isTrigger": True})
+    return obj(name, pos, parts=parts, rot=(0, yaw, 0) if yaw else None, extra=comps)
+
+
+def airliner_parts(body="#f4f4f4", tail="#2b6cb0", s=1.0):
+    return [part("capsule", (0, 0, 0), (3.2 * s, 30 * s, 3.2 * s), body, rot=(90, 0, 0)),
+            part("box", (0, -0.4 * s, 1 * s), (30 * s, 0.5 * s, 5 * s), body),
+            part("box", (0, 3 * s, -13 * s), (0.5 * s, 6 * s, 4 * s), tail),
+            part("box", (0, 0.5 * s, -13 * s), (10 * s, 0.4 * s, 3 * s), body),
+            part("cylinder", (-6 * s, -1.6 * s, 2 * s), (1.6 * s, 3.5 * s, 1.6 * s), C["metal"], rot=(90, 0, 0)),
+            part("cylinder", (6 * s, -1.6 * s, 2 * s), (1.6 * s, 3.5 * s, 1.6 * s), C["metal"], rot=(90, 0, 0)),
+            part("sphere", (15 * s, -0.3 * s, 1 * s), (0.6, 0.6, 0.6), "#ff3030", emissive=1.0),
+            part("sphere", (-15 * s, -0.3 * s, 1 * s), (0.6, 0.6, 0.6), "#30ff60", emissive=1.0)]
+
+
+def traffic_plane(name, path, speed, pos, pause=None, tail="#2b6cb0"):
+    """An aeroplane flying a waypoint path; a trigger body so speed zones can retune it."""
+    comps = [{"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+             {"type": "PathFollower", "path": path, "speed": speed, "faceAlongPath": True, "snapToStart": True,
+              "turnRate": 40},
+             {"type": "Collider", "size": [30, 6, 30], "isTrigger": True}]
+    if pause:
+        comps.append({"type": pause})
+    return obj(name, pos, parts=airliner_parts(tail=tail), extra=comps)
+
+
+def car_parts(color):
+    return [part("box", (0, 0.7, 0), (1.8, 0.8, 4.3), color),
+            part("box", (0, 1.35, -0.3), (1.6, 0.6, 2.2), C["glass_dark"]),
+            part("cylinder", (-0.8, 0.33, 1.3), (0.66, 0.3, 0.66), "#222222", rot=(0, 0, 90)),
+            part("cylinder", (0.8, 0.33, 1.3), (0.66, 0.3, 0.66), "#222222", rot=(0, 0, 90)),
+            part("cylinder", (-0.8, 0.33, -1.3), (0.66, 0.3, 0.66), "#222222", rot=(0, 0, 90)),
+            part("cylinder", (0.8, 0.33, -1.3), (0.66, 0.3, 0.66), "#222222", rot=(0, 0, 90))]
+
+
+def traffic_car(name, path, speed, pos, kind, color):
+    """Road traffic on a looped path that stops while the player is close (`kind` is
+    pausemovement or avoidAccident); the trigger around it is the "close" volume."""
+    return obj(name, pos, parts=car_parts(color),
+               extra=[{"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+                      {"type": "PathFollower", "path": path, "speed": speed, "faceAlongPath": True,
+                       "snapToStart": True, "turnRate": 120},
+                      {"type": "Collider", "size": [14, 30, 24], "center": [0, 8, 0], "isTrigger": True},
+                      {"type": kind}])
+
+
+def path_obj(name, points, loop=False, pid=None):
+    o = obj(name, extra=[{"type": "WaypointPath", "points": [list(map(float, p)) for p in points], "loop": loop}])
+    if pid:
+        o["id"] = pid
+    return o
+
+
+def speed_zone(name, pos, size, speed):
+    return obj(name, pos, collider=box_collider((0, 0, 0), size, trigger=True), extra=[{"type": "SpeedUp", "speed": speed}])
+
+
+def asphalt_road(name, x, z0, z1, width=12, y=0.06):
+    L = z1 - z0
+    parts = [part("box", (0, 0, 0), (width, 0.1, L), C["asphalt"])]
+    z = -L / 2 + 4
+    while z < L / 2 - 4:
+        parts.append(part("box", (0, 0.06, z), (0.3, 0.02, 3), C["paint"]))
+        z += 8
+    return obj(name, (x, y, (z0 + z1) / 2), parts=parts)
+
+
+def bus_stop(name, pos, yaw=0):
+    """A shelter with a sign on the pavement beside a stop."""
+    parts = [part("box", (0, 1.4, 0), (1.2, 2.8, 5), "#6fa8c880"),
+             part("box", (0, 2.9, 0), (2, 0.15, 5.6), C["roof"]),
+             part("box", (-0.3, 0.5, 0), (0.4, 0.1, 4), C["bench"]),
+             part("cylinder", (-1.0, 1.6, 3.2), (0.12, 3.2, 0.12), C["metal"]),
+             part("box", (-1.0, 3.2, 3.2), (0.1, 0.8, 0.8), "#1565c0", emissive=0.3)]
+    return obj(name, pos, parts=parts, rot=(0, yaw, 0) if yaw else None)
+
+
+def spot_marker(name, pos, color="#f5c518"):
+    """A floating arrow and light pillar over a parking spot; shown when its spot is active."""
+    o = obj(name, pos, parts=[part("cone", (0, 8, 0), (2.4, 3, 2.4), color, rot=(180, 0, 0), emissive=1.0),
+                              part("cylinder", (0, 4, 0), (0.6, 8, 0.6), color + "80", emissive=0.8)])
+    o["active"] = False
+    return o
+
+
+def roadside(name, pos, yaw=0):
+    o = {"template": "roadside_character", "name": name, "position": list(map(float, pos))}
+    if yaw:
+        o["rotation"] = [0.0, float(yaw), 0.0]
+    return o
+
+
+def windturbine(pos, yaw=0):
+    x, y, z = pos
+    parts = [part("cylinder", (0, 30, 0), (2.4, 60, 2.4), C["white"]),
+             part("box", (0, 60, 1.5), (2.5, 2.5, 5), C["white"]),
+             part("box", (0, 75, 4.2), (1.2, 30, 0.4), C["white"]),
+             part("box", (13, 52.5, 4.2), (26, 1.2, 0.4), C["white"], rot=(0, 0, 30)),
+             part("box", (-13, 52.5, 4.2), (26, 1.2, 0.4), C["white"], rot=(0, 0, -30))]
+    return obj("WindTurbine", (x, y, z), parts=parts, rot=(0, yaw, 0) if yaw else None, tag="Environment",
+               collider=box_collider((0, 45, 0), (6, 90, 6)))
+
+
+def lighthouse(name, pos, beacon=False):
+    parts = [part("cylinder", (0, 14, 0), (6, 28, 6), C["white"]),
+             part("cylinder", (0, 8, 0), (6.1, 4, 6.1), C["red"]),
+             part("cylinder", (0, 20, 0), (6.1, 4, 6.1), C["red"]),
+             part("cylinder", (0, 30, 0), (4, 4, 4), C["glass"]),
+             part("cone", (0, 33.5, 0), (5, 3, 5), C["red"])]
+    return obj(name, pos, parts=parts, tag="Environment", collider=box_collider((0, 16, 0), (6, 32, 6)))
+
+
+# --- the twelve levels -----------------------------------------------------------------------
+
+RUNWAY_START = (0, START_HEIGHT, 25)
+
+
+def level_1():
+    """Home airport in the hills: take off and fly five rings; the last one ends the level."""
+    pts = plan_course((0, 70, 1850), 0, [(10, 330, 80), (15, 330, 95), (15, 330, 105), (-15, 330, 100)])
+    kids = [env("env_hills"), env("env_airport"), env("env_forest_west"), env("env_forest_east"),
+            env("env_forest_far", (-150, 0, 300)), env("env_clouds", (0, 0, 800)),
+            obj("Rings", children=ring_chain(1, RUNWAY_START, pts, islast=True))]
+    return level_root(1, start_point(RUNWAY_START), kids)
+
+
+def level_2():
+    """The coast: the airport by the sea; the first-flight tutorial, four rings out over the
+    beach, and a brake-hint zone on the runway."""
+    pts = plan_course((0, 65, 1850), 0, [(-25, 320, 75), (-30, 320, 85), (-25, 320, 80)])
+    hint = canvas("HintCanvas", [{"name": "HintText", "components": [
+        rect((0.5, 0.9), (0, 0), (900, 44)),
+        {"type": "Text", "text": "Hint: tilt gently - the aeroplane follows your hands", "fontSize": 24},
+        {"type": "Hint_Populate_Data", "hint_data": [
+            "Open the throttle fully before you pull up",
+            "Tilt gently - the aeroplane follows your hands",
+            "Fly through the middle of each ring",
+            "Press the brake after touching down"]}]}], order=3)
+    kids = [env("env_airport"), env("env_sea", (0, 0, 0)), env("env_beach", (0, 0, 0)),
+            env("env_forest_east", (-100, 0, -200)), env("env_clouds", (-400, 0, 900)),
+            lighthouse("Lighthouse", (-520, 0, 700)),
+            boat("FishingBoat", (-760, 0.3, 1500), 30), boat("Yacht", (-900, 0.3, 900), -60, "#e8f0ff", 0.8),
+            obj("BrakeHintZone", (0, 4, 1250), collider=box_collider((0, 0, 0), (60, 10, 200), trigger=True),
+                extra=[{"type": "BrakeButtonTrigger", "brakeButton": None}]),
+            hint,
+            obj("Rings", children=ring_chain(2, RUNWAY_START, pts, islast=True))]
+    return level_root(2, start_point(RUNWAY_START), kids)
+
+
+def town_frame(n, start, extra, cutscene=None):
+    return level_root(n, start, extra + ([cutscene] if cutscene else []))
+
+
+def level_3():
+    """The town by bus: pick passengers up at stop A on the west avenue, drop them at stop B.
+    The bus leaves the depot south of town; an opening fly-over shows the route."""
+    lane_x = -41 + 3.2
+    a = (lane_x, 0.05, -60)
+    b = (lane_x, 0.05, 78)
+    start = start_point((lane_x, 0.6, -235))
+    walk = [(-32.5, 0.32, -55.5), (-34.6, 0.32, -55.5), (-36.0, 0.32, -55.6)]
+    cam_rig = obj("CameraRig", (lane_x + 60, 45, -230), children=[
+        obj("CutsceneCamera", extra=[{"type": "Camera", "fieldOfView": 55, "depth": 20},
+                                     {"type": "SimpleCameraLookAt", "target": "Level_3/StopA"}])],
+        extra=[{"type": "BezierAnimationCustom", "Delay": 5.4,
+                "pathpoints": ["Level_3/Cutscene/Path/P0", "Level_3/Cutscene/Path/P1",
+                               "Level_3/Cutscene/Path/P2", "Level_3/Cutscene/Path/P3"]}])
+    cut = obj("Cutscene", children=[cam_rig, obj("Path", children=[
+        obj("P0", (lane_x + 60, 45, -230)), obj("P1", (lane_x + 70, 60, 40)),
+        obj("P2", (lane_x + 90, 55, -150)), obj("P3", (lane_x + 35, 30, -20))])])
+    kids = [obj("ParkingPos1", a), obj("ParkingPos2", b),
+            spot_marker("Points1", a), spot_marker("Points2", b),
+            env("env_hills", (0, 0, -700)), env("env_town"), env("env_forest_west", (200, 0, -800)),
+            asphalt_road("DepotRoad", -41, -300, -129), asphalt_road("EastRoad", 41, -300, -129),
+            obj("Depot", (-80, 0, -260), parts=[part("box", (0, 5, 0), (30, 10, 40), C["hangar"]),
+                                                part("box", (0, 10.4, 0), (32, 0.8, 42), C["roof"]),
+                                                part("box", (15.1, 3.5, 0), (0.3, 7, 14), C["hangar_door"])],
+                tag="Environment", collider=box_collider((0, 5, 0), (30, 10, 40))),
+            bus_stop("StopA", (-33.5, 0.3, -60)), bus_stop("StopB", (-33.5, 0.3, 78)),
+            {"template": "passenger_group", "name": "Passengers", "position": [-31.5, 0.32, -56.0], "rotation": [0, -90, 0]},
+            obj("PassengerWaypoints", extra=[{"type": "WaypointManager"}],
+                children=[obj("BoardingPath", extra=[{"type": "WaypointPath"}],
+                              children=[obj("W%d" % i, p) for i, p in enumerate(walk)])]),
+            obj("RespawnZone", (lane_x - 1.5, 2, -150), collider=box_collider((0, 0, 0), (12, 4, 6), trigger=True),
+                extra=[{"type": "respawantriggerdetect"}]),
+            roadside("Pedestrian_1", (-34.0, 0.32, -20), 180), roadside("Pedestrian_2", (-47.5, 0.32, 10), 0),
+            roadside("Pedestrian_3", (-34.2, 0.32, 30), 90), roadside("Pedestrian_4", (-48.0, 0.32, -95), 0)]
+    return town_frame(3, start, kids, cut)
+
+
+def level_4():
+    """Mountains: over the foothills into a pass, a warning opens the alternative ring, and the
+    valley airfield beyond."""
+    legs = [(0, 380, 110), (0, 380, 140), (0, 380, 160), (0, 380, 160), (0, 380, 150), (0, 380, 130), (0, 380, 110),
+            (0, 380, 90)]
+    pts = plan_course((0, 80, 1850), 0, legs)
+    rings = ring_chain(4, RUNWAY_START, pts, last_next="Level_4/ValleyLanding")
+    alt = ring("Ring (Alt)", (-90, 150, pts[4][2]), 0, next_ring="Level_4/Rings/Ring (6)", color="#ff6a3d")
+    rings.append(alt)
+    field_z = pts[-1][2] + 900
+    ui = canvas("LevelUI", [warning_banner()])
+    kids = [env("env_hills"), env("env_airport"), env("env_forest_east"),
+            env("env_valley_pass", (0, 0, 0)), env("env_mountains", (0, 0, 1500)),
+            env("env_airfield", (0, 0, field_z), name="ValleyAirfield"),
+            env("env_forest_far", (500, 0, field_z - 1200)),
+            env("env_clouds", (0, 0, 2600)),
+            landing_zone("ValleyLanding", (0, 0.1, field_z + 500), 900, 40),
+            obj("Rings", children=rings),
+            obj("WindWarning", (0, 150, pts[3][2] + 150), collider=box_collider((0, 0, 0), (380, 300, 20), trigger=True),
+                extra=[{"type": "ShowWarning", "warningText": "Level_4/LevelUI/WarningBanner",
+                        "warningMsg": "Strong winds in the pass! The west ring is open", "EnableOtherPath": True,
+                        "nextRing": "Level_4/Rings/Ring (Alt)"}]),
+            ui]
+    return level_root(4, start_point(RUNWAY_START), kids)
+
+
+def level_5():
+    """Two airfields and a lake: fly north from Riverside to Greenfield and land; boats bob on
+    the lake, the fishing boat rocks only while an aeroplane is near."""
+    pts = plan_course((0, 75, 1350), 0, [(-20, 380, 90), (-20, 380, 100), (5, 380, 110), (20, 380, 100),
+                                          (20, 380, 90), (0, 380, 80)])
+    field_z = pts[-1][2] + 1150
+    field_x = pts[-1][0]
+    kids = [env("env_hills", (0, 0, 0)), env("env_airfield", name="Riverside"),
+            env("env_airfield", (field_x, 0, field_z), name="Greenfield"),
+            env("env_lake", (-300, 0, 800)), env("env_forest_west", (0, 0, 200)), env("env_forest_east", (0, 0, 1500)),
+            env("env_clouds", (0, 0, 1800)),
+            boat("Boat_1", (-760, 0.3, 2600), 40), boat("Boat_2", (-620, 0.3, 2520), -20, "#ffd36b", 0.7),
+            boat("FishingBoat", (-700, 0.3, 2700), 100, "#e04040", 0.9, running=False, zone=True),
+            landing_zone("GreenfieldLanding", (field_x, 0.1, field_z + 450), 800, 34),
+            obj("Rings", children=ring_chain(5, RUNWAY_START, pts, last_next="Level_5/GreenfieldLanding"))]
+    return level_root(5, start_point(RUNWAY_START), kids)
+
+
+def level_6():
+    """Home again: a ring course out over the hills; "Ring (3)" costs an engine and the
+    aeroplane glides back round to land on the home runway."""
+    # North, a wide right-hand turn, south past the airport and round onto the centreline.
+    legs = [(0, 350, 90), (30, 350, 100), (30, 350, 100), (30, 350, 100), (30, 350, 100), (30, 350, 100),
+            (30, 350, 100), (0, 380, 95), (0, 380, 90), (0, 380, 90), (0, 380, 85), (0, 380, 85), (0, 380, 80),
+            (30, 350, 80), (30, 350, 80), (30, 350, 80), (30, 350, 75), (30, 350, 70), (30, 320, 70)]
+    pts = plan_course((0, 80, 1850), 0, legs)
+    kids = [env("env_hills"), env("env_airport"), env("env_forest_west"), env("env_forest_east"),
+            env("env_forest_far", (-150, 0, 300)), env("env_clouds", (300, 0, 1000)),
+            landing_zone("HomeLanding", (0, 0.1, 700), 1200, 50),
+            obj("Rings", children=ring_chain(6, RUNWAY_START, pts, last_next="Level_6/HomeLanding"))]
+    return level_root(6, start_point(RUNWAY_START), kids)
+
+
+def level_7():
+    """The city beside the airport: checkpoints over the towers, traffic in the sky and on the
+    ring road, then back to the runway."""
+    legs = [(0, 350, 100), (30, 350, 110), (30, 350, 120), (30, 350, 120), (30, 350, 120), (30, 350, 120),
+            (30, 350, 120), (0, 380, 120), (0, 380, 120), (0, 380, 110), (0, 380, 100), (0, 380, 100), (0, 380, 90),
+            (30, 350, 85), (30, 350, 80), (30, 350, 80), (30, 350, 75), (30, 350, 70), (30, 320, 70)]
+    pts = plan_course((0, 80, 1850), 0, legs)
+    city = (1250, 0, 700)
+    ui = canvas("LevelUI", [warning_banner()])
+    sky_a = [(-600, 220, 3200), (900, 220, 3600), (2600, 220, 2400), (2600, 220, -400)]
+    sky_b = [(2200, 180, -900), (1400, 180, 300), (600, 180, 2200), (-400, 180, 3400)]
+    road = [(city[0] - 170, 0.1, city[2] - 130), (city[0] + 170, 0.1, city[2] - 130),
+            (city[0] + 170, 0.1, city[2] + 130), (city[0] - 170, 0.1, city[2] + 130)]
+    kids = [env("env_hills"), env("env_airport"), env("env_city", city), env("env_forest_west"),
+            env("env_clouds", (800, 0, 1000)),
+            landing_zone("HomeLanding", (0, 0.1, 700), 1200, 50),
+            obj("Rings", children=ring_chain(7, RUNWAY_START, pts, last_next="Level_7/HomeLanding")),
+            fly_zone("CityRing Gate", (city[0] + 40, 170, city[2] + 260), (50, 50, 8), 180, ring_look=True),
+            fly_zone("TowerCheckpoint", (city[0] - 60, 150, city[2] - 200), (70, 70, 10), 180),
+            obj("TrafficPaths", children=[path_obj("SkyLaneA", sky_a), path_obj("SkyLaneB", sky_b),
+                                          path_obj("RingRoad", road, loop=True)]),
+            traffic_plane("Traffic_1", "Level_7/TrafficPaths/SkyLaneA", 45, sky_a[0]),
+            traffic_plane("Traffic_2", "Level_7/TrafficPaths/SkyLaneB", 40, sky_b[0], tail="#c0392b"),
+            speed_zone("SpeedZone_A", (900, 220, 3600), (80, 60, 80), 70),
+            speed_zone("SpeedZone_B", (1400, 180, 300), (80, 60, 80), 25),
+            speed_zone("disableplane", (2600, 220, -400), (80, 60, 80), 10),
+            obj("disableplane", (-400, 180, 3400), collider=box_collider((0, 0, 0), (80, 60, 80), trigger=True),
+                extra=[{"type": "SpeedUp", "speed": 10}]),
+            traffic_car("Bus_RingRoad", "Level_7/TrafficPaths/RingRoad", 9, road[0], "pausemovement", "#f2c230"),
+            traffic_car("Taxi_RingRoad", "Level_7/TrafficPaths/RingRoad", 11, road[2], "avoidAccident", "#ffcc00"),
+            obj("AirspaceWarning", (city[0], 150, city[2]), collider=box_collider((0, 0, 0), (340, 200, 260), trigger=True),
+                extra=[{"type": "ShowWarning", "warningText": "Level_7/LevelUI/WarningBanner",
+                        "warningMsg": "City airspace: keep above the towers", "EnableOtherPath": False}]),
+            ui]
+    return level_root(7, start_point(RUNWAY_START), kids)
+
+
+def level_8():
+    """The campsite in the forest: reverse the camper into its bay, then drive on to the
+    clearing at the end of the forest track."""
+    bay = (4.0, 0.05, 10)
+    start = start_point((3.0, 0.6, -230))
+    target = obj("ForestClearing", (3, 2, 360), tag="Ring",
+                 parts=[part("torus", (0, 0, 0), (14, 3, 14), "#3ee07a", rot=(90, 0, 0), emissive=0.9)],
+                 collider=box_collider((0, 0, 0), (12, 6, 6), trigger=True),
+                 extra=[{"type": "RingCollisionEnabler", "nextRing": None, "islast": False}])
+    target["components"][0]["castShadow"] = False
+    target["active"] = False
+    ui = canvas("LevelUI", [warning_banner()])
+    kids = [obj("ParkingPos1", bay), obj("ParkingPos2", (3.0, 0.05, 360)),
+            spot_marker("Points1", bay), spot_marker("Points2", (3.0, 0.05, 360), "#3ee07a"),
+            env("env_hills", (0, 0, -500)), env("env_campsite"),
+            asphalt_road("ForestTrack", 0, -300, 420, width=10),
+            obj("Campfire", (30, 1.2, 34), extra=[{"type": "ParticleEmitter", "preset": "smoke", "rate": 6}]),
+            obj("BayWarning", (4, 2, 10), collider=box_collider((0, 0, 0), (5, 4, 14), trigger=True),
+                extra=[{"type": "ShowWarning", "warningText": "Level_8/LevelUI/WarningBanner",
+                        "warningMsg": "Back the camper in, then drive on to the forest clearing",
+                        "EnableOtherPath": True, "nextRing": "Level_8/ForestClearing"}]),
+            target, ui,
+            roadside("Camper_1", (10, 0.1, -20), -90), roadside("Camper_2", (-9, 0.1, 30), 90)]
+    return level_root(8, start, kids)
+
+
+def level_9():
+    """Town taxi: pick up the waiting passengers on the east avenue and drive them on; near the
+    drop-off they pay the fare, counted out in the fare dialog."""
+    lane_x = 41 + 2.6
+    a = (lane_x, 0.05, -50)
+    b = (lane_x, 0.05, 95)
+    start = start_point((lane_x, 0.6, -230))
+    walk = [(48.0, 0.32, -50.0), (46.0, 0.32, -50.0), (45.2, 0.32, -49.8)]
+    ui = canvas("LevelUI", [warning_banner()])
+    kids = [obj("ParkingPos1", a), obj("ParkingPos2", b),
+            spot_marker("Points1", a), spot_marker("Points2", b),
+            env("env_hills", (0, 0, -700)), env("env_town", name="Town"), env("env_forest_east", (-500, 0, -900)),
+            asphalt_road("SouthRoad", 41, -300, -129),
+            bus_stop("TaxiRank", (48.5, 0.3, -50)), bus_stop("DropOff", (48.5, 0.3, 95)),
+            {"template": "passenger_group", "name": "Passengers", "position": [49.5, 0.32, -50.5], "rotation": [0, 90, 0]},
+            obj("PassengerWaypoints", extra=[{"type": "WaypointManager"}],
+                children=[obj("BoardingPath", extra=[{"type": "WaypointPath"}],
+                              children=[obj("W%d" % i, p) for i, p in enumerate(walk)])]),
+            obj("FareZone", (lane_x, 2, 60), collider=box_collider((0, 0, 0), (8, 4, 40), trigger=True),
+                extra=[{"type": "ShowWarning", "warningText": "Level_9/LevelUI/WarningBanner",
+                        "warningMsg": "Your passengers want to pay the fare", "EnableOtherPath": True,
+                        "nextRing": "Level_9/FareCollector/FareDialog"}]),
+            {"template": "fare_dialog", "name": "FareCollector"},
+            ui,
+            roadside("Pedestrian_1", (36.0, 0.32, 10), 0), roadside("Pedestrian_2", (49.5, 0.32, 20), 180)]
+    return level_root(9, start, kids)
+
+
+def level_10():
+    """A night storm over the sea: rings against the clock, another airliner sweeping past on
+    a curve, and the lighthouse searchlight tracking it."""
+    pts = plan_course((0, 70, 1850), 0, [(-25, 330, 85), (-30, 330, 95), (-25, 330, 100), (-15, 330, 105),
+                                          (0, 330, 100), (15, 330, 95), (15, 330, 90), (0, 330, 90)])
+    timer = canvas("TimerCanvas", [{"name": "TimerText", "components": [
+        rect((0.5, 0.93), (0, 0), (260, 64)),
+        {"type": "Text", "text": "150", "fontSize": 46, "bold": True, "color": "#ffffff"},
+        {"type": "Animator", "enabled": False}]}], order=4)
+    timer["components"].append({"type": "TimeScript", "TimerText": "Level_10/TimerCanvas/TimerText",
+                                "TimerVal": 150, "mm_ss": True})
+    fly = obj("FlyBy", (-1600, 160, 2600), parts=airliner_parts(tail="#8e44ad"),
+              extra=[{"type": "BezierAnimationCustom", "Delay": 40,
+                      "pathpoints": ["Level_10/FlyByPath/P0", "Level_10/FlyByPath/P1",
+                                     "Level_10/FlyByPath/P2", "Level_10/FlyByPath/P3"]}])
+    kids = [env("env_airport"), env("env_sea"), env("env_beach"), env("env_storm_clouds", (-500, 0, 1500)),
+            env("env_forest_east", (-100, 0, -200)),
+            lighthouse("Lighthouse", (-520, 0, 2300)),
+            obj("Searchlight", (-520, 31, 2300), parts=[part("cylinder", (0, 0, 60), (6, 120, 6), "#fff6b080", rot=(90, 0, 0), emissive=1.0)],
+                extra=[{"type": "SimpleCameraLookAt", "target": "Level_10/FlyBy"}]),
+            obj("FlyByPath", children=[obj("P0", (-1600, 160, 2600)), obj("P1", (400, 200, 3800)),
+                                       obj("P2", (-1200, 180, 4200)), obj("P3", (1500, 220, 2200))]),
+            fly,
+            obj("Rings", children=ring_chain(10, RUNWAY_START, pts, islast=True)),
+            timer]
+    return level_root(10, start_point(RUNWAY_START), kids)
+
+
+def level_11():
+    """A coastal cargo run: from the home airport down the coast to the harbour airfield; the
+    harbour beacon flashes and the container ship shows only when seen."""
+    legs = [(-20, 380, 100), (-15, 380, 110), (0, 380, 110), (0, 380, 110), (15, 380, 100), (20, 380, 90),
+            (0, 380, 80)]
+    pts = plan_course((0, 75, 1850), 0, legs)
+    fx, fz = pts[-1][0], pts[-1][2] + 1000
+    beacon = obj("HarbourBeacon", (fx - 70, 0, fz + 60),
+                 parts=[part("cylinder", (0, 10, 0), (1.2, 20, 1.2), C["metal"])],
+                 children=[obj("Lamp_Red", (0, 21, 0), parts=[part("sphere", (0, 0, 0), (3, 3, 3), "#ff2020", emissive=1.0)]),
+                           obj("Lamp_Off", (0, 21, 0), parts=[part("sphere", (0, 0, 0), (3, 3, 3), "#402020")]),
+                           obj("Lamp_White", (0, 21, 0), parts=[part("sphere", (0, 0, 0), (3, 3, 3), "#ffffff", emissive=1.0)])],
+                 extra=[{"type": "ActiveDeactiveFbx"}])
+    ship = obj("ContainerShip", (-900, 0.3, fz - 400), rot=(0, 20, 0),
+               parts=[part("box", (0, 4, 0), (22, 8, 140), "#2c3e50"), part("box", (0, 9, -55), (18, 10, 16), C["white"])]
+               + [part("box", (0, 10, -40 + k * 12), (18, 4, 10), c) for k, c in enumerate(
+                   ["#c0392b", "#2980b9", "#27ae60", "#f39c12", "#8e44ad", "#c0392b", "#16a085", "#d35400"])],
+               extra=[{"type": "ObjectvisibleInvisible"}])
+    kids = [env("env_airport"), env("env_sea", (0, 0, 0)), env("env_beach", (0, 0, 0)), env("env_forest_east", (-100, 0, -200)),
+            env("env_sea", (0, 0, 4000), name="SeaSouth"), env("env_beach", (0, 0, 3600), name="BeachSouth"),
+            env("env_airfield", (fx, 0, fz), name="HarbourAirfield"), env("env_clouds", (-300, 0, 2500)),
+            lighthouse("Lighthouse", (-540, 0, 2200)), windturbine((350, 0, 2000)), windturbine((420, 0, 2300)),
+            beacon, ship, boat("Tug", (-760, 0.3, fz - 200), 15, "#e67e22", 0.8),
+            landing_zone("HarbourLanding", (fx, 0.1, fz + 450), 800, 34),
+            obj("Rings", children=ring_chain(11, RUNWAY_START, pts, last_next="Level_11/HarbourLanding"))]
+    return level_root(11, start_point(RUNWAY_START), kids)
+
+
+def level_12():
+    """The grand tour: from the coastal airfield north along the beach, east past the mountains
+    and round to land at Skyport International."""
+    legs = [(0, 380, 100), (0, 380, 110), (0, 380, 120), (20, 380, 140), (25, 380, 150), (30, 380, 150),
+            (30, 380, 140), (25, 380, 130), (30, 380, 120), (0, 380, 110), (0, 380, 100), (0, 380, 100),
+            (0, 380, 90), (-15, 380, 90), (-20, 380, 85), (-20, 380, 80), (0, 380, 75), (0, 380, 70)]
+    sx, sz = -900, -3000
+    start = (sx, START_HEIGHT, sz + 25)
+    pts = plan_course((sx, 75, sz + 1450), 0, legs)
+    kids = [env("env_airfield", (sx, 0, sz), name="CoastAirfield"), env("env_sea", (0, 0, -2500), name="SeaSouth"),
+            env("env_sea"), env("env_beach", (-150, 0, -2500)), env("env_hills", (0, 0, 0)),
+            env("env_airport"), env("env_mountains", (-300, 0, 200)), env("env_forest_west"), env("env_forest_east"),
+            env("env_clouds", (-600, 0, -1200)), env("env_clouds", (200, 0, 1500), name="CloudsNorth"),
+            lighthouse("Lighthouse", (-600, 0, -1200)),
+            landing_zone("HomeLanding", (0, 0.1, 700), 1200, 50),
+            obj("Rings", children=ring_chain(12, start, pts, last_next="Level_12/HomeLanding"))]
+    return level_root(12, start_point(start), kids)
+
+
+LEVELS = [level_1, level_2, level_3, level_4, level_5, level_6, level_7, level_8, level_9, level_10, level_11,
+          level_12]
+
+
+def write_levels():
+    os.makedirs(OUT_LEVELS, exist_ok=True)
+    for n, build in enumerate(LEVELS, start=1):
+        path = os.path.join(OUT_LEVELS, "level_%02d.json" % n)
+        with open(path, "w") as f:
+            json.dump(build(), f, indent=1)
+            f.write("\n")
+        print("wrote", os.path.relpath(path))
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write("env_airport", airport("Airport", 1400, 40))
@@ -373,6 +1023,9 @@ def main():
     write("env_beach", beach("Beach", (-560, 1200), (160, 3600)))
     write("env_town", town("Town", 5, (3, 3), 70, 12, leave_empty={(1, 1)}))
     write("env_city", town("City", 9, (4, 3), 60, 14))
+    write("env_valley_pass", valley_pass("ValleyPass"))
+    write("env_campsite", campsite("Campsite"))
+    write_levels()
 
 
 if __name__ == "__main__":

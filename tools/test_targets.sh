@@ -4,6 +4,6 @@
 # (set_tests_properties ... LABELS) and the executables are listed here once.
 case "${1:-}" in
     asan) echo "test_engine test_scenedata test_store test_tween test_input" ;;
-    tsan) echo "test_ads_threads" ;;
+    tsan) echo "test_ads test_adnetwork" ;;
     *) echo "usage: $0 asan|tsan" >&2; exit 2 ;;
 esac

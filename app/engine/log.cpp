@@ -14,6 +14,7 @@ struct State {
     bool quiet = false;
     bool capturing = false;
     std::vector<std::string> lines;
+    std::vector<Level> levels;
 };
 
 State& state() {
@@ -36,7 +37,10 @@ const char* prefix(Level level) {
 void write(Level level, std::string_view text) {
     State& s = state();
     std::lock_guard lock(s.mutex);
-    if (s.capturing) s.lines.emplace_back(text);
+    if (s.capturing) {
+        s.lines.emplace_back(text);
+        s.levels.push_back(level);
+    }
     if (level < s.minLevel) return;
     if (!s.quiet) {
         std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
@@ -68,11 +72,21 @@ void startCapture() {
     std::lock_guard lock(state().mutex);
     state().capturing = true;
     state().lines.clear();
+    state().levels.clear();
 }
 
 std::vector<std::string> captured() {
     std::lock_guard lock(state().mutex);
     return state().lines;
+}
+
+std::vector<std::string> captured(Level atLeast) {
+    std::lock_guard lock(state().mutex);
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < state().lines.size(); ++i) {
+        if (state().levels[i] >= atLeast) out.push_back(state().lines[i]);
+    }
+    return out;
 }
 
 bool capturedContains(std::string_view text) {
@@ -87,6 +101,7 @@ void stopCapture() {
     std::lock_guard lock(state().mutex);
     state().capturing = false;
     state().lines.clear();
+    state().levels.clear();
 }
 
 }  // namespace sky::log

@@ -29,6 +29,8 @@ void setQuiet(bool quiet);
 void startCapture();
 /// Lines captured since startCapture(), without the level prefix.
 std::vector<std::string> captured();
+/// Only the captured lines of at least this level.
+std::vector<std::string> captured(Level atLeast);
 /// True when a captured line contains the text.
 bool capturedContains(std::string_view text);
 void stopCapture();

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/physics/physics_system.h"
 #include "app/runtime/director.h"
 #include "app/runtime/options.h"
 #include "app/runtime/runtime.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
     }
     if (options->checkData) {
         sky::data::AssetLibrary assets(sky::Runtime::findAssets(*options));
+        // Templates are built in worlds with physics, as in the game.
+        assets.setScratchSetup([](sky::World& w) { return std::make_shared<sky::PhysicsSystem>(w); });
         sky::log::setQuiet(true);
         auto errors = assets.checkAll();
         sky::log::setQuiet(false);

@@ -144,7 +144,11 @@ void FieldTraits<Event>::read(Event& v, const Json& j, LoadContext& ctx, const s
             continue;
         }
         std::string target = b["target"].get<std::string>();
-        std::string comp = b.value("component", std::string());
+        if (b.contains("component") && !b["component"].is_string()) {
+            ctx.error(ptr + "/component", "expected a component type name");
+            continue;
+        }
+        std::string comp = b.contains("component") ? b["component"].get<std::string>() : std::string();
         std::string op = b["op"].get<std::string>();
         Json arg = b.contains("arg") ? b["arg"] : Json();
         Binding* slot = &v.bindings[i];

@@ -138,6 +138,17 @@ bool AssetLibrary::buildComponents(SceneObject& obj, const Json& list, LoadConte
 
 SceneObject* AssetLibrary::buildTree(World& world, const Json& node, LoadContext& ctx,
                                      const std::string& pointer, int depth) {
+    try {
+        return buildNode(world, node, ctx, pointer, depth);
+    } catch (const Json::exception& e) {
+        // A field reader met a value of a shape it did not check for: bad data, not a crash.
+        ctx.error(pointer, std::string("unexpected value: ") + e.what());
+        return nullptr;
+    }
+}
+
+SceneObject* AssetLibrary::buildNode(World& world, const Json& node, LoadContext& ctx,
+                                     const std::string& pointer, int depth) {
     if (depth > kMaxDepth) {
         ctx.error(pointer, "objects nested deeper than " + std::to_string(kMaxDepth));
         return nullptr;
@@ -171,7 +182,7 @@ SceneObject* AssetLibrary::buildTree(World& world, const Json& node, LoadContext
         for (const auto& e : sub->errors()) ctx.error(pointer, e);
         if (!obj) return nullptr;
     } else {
-        obj = &world.createDetached(node.value("name", std::string("Object")));
+        obj = &world.createDetached("Object");  // the name (checked below) is set then
     }
     obj->setSourceName(ctx.file());
     auto str = [&](const char* key, auto&& apply) {
@@ -189,7 +200,13 @@ SceneObject* AssetLibrary::buildTree(World& world, const Json& node, LoadContext
             obj->setActive(node["active"].get<bool>());
         }
     }
-    if (node.value("keep", false)) obj->keepOnSceneLoad();
+    if (node.contains("keep")) {
+        if (!node["keep"].is_boolean()) {
+            ctx.error(pointer + "/keep", "expected true or false");
+        } else if (node["keep"].get<bool>()) {
+            obj->keepOnSceneLoad();
+        }
+    }
     glm::vec3 v;
     if (readVec3(node, "position", v, ctx, pointer)) obj->transform().setLocalPosition(v);
     if (readVec3(node, "rotation", v, ctx, pointer)) obj->transform().setLocalEulerDegrees(v);
@@ -312,12 +329,15 @@ std::vector<std::string> AssetLibrary::checkAll() {
     for (std::size_t i = 0; i < files.size(); ++i) {
         World scratch;
         scratch.provide<AssetLibrary>(this);
+        auto held = scratchSetup_ ? scratchSetup_(scratch) : nullptr;
         scratch.setSceneLoader([](World&, int) { return true; });
-        if (!loadScene(scratch, static_cast<int>(i))) {
-            for (const auto& line : log::captured()) errors.push_back(line);
-        }
+        log::startCapture();
+        loadScene(scratch, static_cast<int>(i));
+        for (const auto& line : log::captured(log::Level::Error)) errors.push_back(line);
         log::startCapture();
         for (auto& c : checkers()) c(scratch, static_cast<int>(i), errors);
+        for (auto* r : std::vector<SceneObject*>(scratch.roots())) scratch.destroy(*r);
+        held.reset();
     }
     // Every template and level file on its own.
     for (const char* dir : {"templates", "levels"}) {
@@ -329,10 +349,14 @@ std::vector<std::string> AssetLibrary::checkAll() {
             std::string rel = std::filesystem::relative(e.path(), d).replace_extension().generic_string();
             World scratch;
             scratch.provide<AssetLibrary>(this);
+            auto held = scratchSetup_ ? scratchSetup_(scratch) : nullptr;
             log::startCapture();
             SceneObject* o = instantiate(scratch, TemplateRef{rel}, {}, {1, 0, 0, 0});
-            for (const auto& line : log::captured()) errors.push_back(line);
-            if (!o && errors.empty()) errors.push_back(std::string(dir) + "/" + rel + ".json: cannot be built");
+            auto found = log::captured(log::Level::Error);
+            for (const auto& line : found) errors.push_back(line);
+            if (!o && found.empty()) errors.push_back(std::string(dir) + "/" + rel + ".json: cannot be built");
+            if (o) scratch.destroy(*o);
+            held.reset();
         }
     }
     log::stopCapture();

@@ -57,13 +57,20 @@ public:
     std::vector<std::string> checkAll();
     using Checker = std::function<void(World&, int sceneIndex, std::vector<std::string>& errors)>;
     static void addChecker(Checker checker);
+    /// Prepares each scratch world of checkAll() the way the program's world is prepared
+    /// (physics, for example); what it returns is released before that world goes.
+    using ScratchSetup = std::function<std::shared_ptr<void>(World&)>;
+    void setScratchSetup(ScratchSetup setup) { scratchSetup_ = std::move(setup); }
 
 private:
     bool loadFile(const std::filesystem::path& path, Json& out, std::string& error) const;
     void configure(LoadContext& ctx) const;
+    SceneObject* buildNode(World& world, const Json& node, LoadContext& ctx, const std::string& pointer,
+                           int depth);
     bool buildComponents(SceneObject& obj, const Json& list, LoadContext& ctx,
                          const std::string& pointer);
     std::filesystem::path root_;
+    ScratchSetup scratchSetup_;
     std::map<std::string, Json, std::less<>> templates_;
     std::map<std::string, std::string, std::less<>> brokenTemplates_;
 };

@@ -134,6 +134,11 @@ TEST_F(AssetDir, ErrorsNameTheFileThePointerAndWhatWasExpected) {
         {R"({"components": [{"type": "Probe", "spawn": "ghost"}]})", "/objects/0/components/0/spawn: no template named 'ghost'"},
         {R"({"position": [1, 2]})", "/objects/0/position: expected a list of 3 numbers"},
         {R"({"colour": 1})", "/objects/0/colour: unknown key 'colour' on an object"},
+        // Found by fuzzing: values of the wrong type used to escape as exceptions.
+        {R"({"keep": "yes"})", "/objects/0/keep: expected true or false"},
+        {R"({"name": 5})", "/objects/0/name: expected a text"},
+        {R"({"id": "me", "components": [{"type": "Probe", "onPoke": [{"target": "#me", "op": "poke", "component": 3}]}]})",
+         "/objects/0/components/0/onPoke/0/component: expected a component type name"},
     };
     for (const auto& c : cases) {
         write("scenes/main.json", std::string(R"({"objects": [)") + c.object + "]}");
