@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The long reliability runs (./test --soak): a thousand kills in the middle of store writes,
+# a thousand gameplay-scene reloads with memory watched, and ten minutes of fuzzing.
+# Usage: tools/soak.sh BUILD_DIR
+set -uo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+status=0
+
+echo "--- store: SIGKILL during writes, 1000 runs"
+SKY_STORE_KILL_RUNS=1000 "$build/tests/app/store/test_store" --gtest_filter='StoreKill*' || status=1
+
+echo "--- 1000 gameplay-scene reloads (resident memory must stay flat)"
+SKY_RELOADS=1000 "$build/tests/e2e/test_e2e" --gtest_filter='Reload*' || status=1
+
+echo "--- fuzzing the scene-data loader for 10 minutes"
+tools/fuzz.sh 600 || status=1
+exit $status
