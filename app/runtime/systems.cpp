@@ -8,6 +8,7 @@
 #include "app/packages/analytics/local_notifications.h"
 #include "app/packages/minimap/minimap.h"
 #include "app/runtime/ad_overlay.h"
+#include "app/runtime/keyboard_controls.h"
 #include "app/physics/physics_system.h"
 #include "app/platform/platform.h"
 #include "app/render/render_system.h"
@@ -117,6 +118,10 @@ std::unique_ptr<RuntimeSystems> createSystems(Runtime& rt) {
         drawAdverts(*network, out, width, height);
     });
 
+    s->keyboard = std::make_unique<KeyboardControls>();
+    KeyboardControls* keyboard = s->keyboard.get();
+    s->render->addOverlaySource([keyboard, uiSys](gfx::UiList& out, int, int) { keyboard->draw(*uiSys, out); });
+
     s->analytics = analytics::Analytics::open(rt.platform().dataDir());
     w.provide<analytics::Analytics>(s->analytics.get());
     s->notifications = std::make_unique<notify::LocalNotifications>();
@@ -135,6 +140,7 @@ void feedInput(RuntimeSystems& s, const std::vector<InputEvent>& events, double 
     s.adNetwork->setScreen({size.width, size.height, 160.f});
     // A full-screen advert covers the game: it takes the pointers (its close button) itself.
     s.ui->handleEvents(s.runtime.world(), filterAdvertPointers(*s.adNetwork, events));
+    s.keyboard->update(s.runtime.world(), *s.input, *s.ui);
     s.audio->update(static_cast<float>(realDt));
 }
 

@@ -36,6 +36,7 @@ class RenderSystem;
 class PhysicsSystem;
 class TweenDriver;
 class AdClock;
+class KeyboardControls;
 
 /// Owns the systems plugged into the runtime's World.
 class RuntimeSystems {
@@ -55,6 +56,7 @@ public:
     std::unique_ptr<AdClock> adClock;
     std::unique_ptr<analytics::Analytics> analytics;
     std::unique_ptr<notify::LocalNotifications> notifications;
+    std::unique_ptr<KeyboardControls> keyboard;
 };
 
 std::unique_ptr<RuntimeSystems> createSystems(Runtime& runtime);

@@ -1,0 +1,99 @@
+// The whole game, headless, through the same runtime the program uses.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <unistd.h>
+
+#include "app/runtime/harness.h"
+#include "app/store/store.h"
+
+namespace sky::test {
+namespace {
+
+long residentKb() {
+    std::ifstream in("/proc/self/statm");
+    long pages = 0, resident = 0;
+    in >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+TEST(Start, SplashHandsOverToTheMenu) {
+    Harness h;
+    ASSERT_TRUE(h.boot(0));
+    EXPECT_TRUE(h.runUntil([&] { return h.world().sceneIndex() == 1; }, 2.0));
+}
+
+TEST(Reload, GameplaySceneReloadsKeepMemoryFlat) {
+    const char* env = std::getenv("SKY_RELOADS");
+    const int reloads = env ? std::atoi(env) : 60;
+    Harness h;
+    ASSERT_TRUE(h.boot(2));
+    h.step(30);
+    long first = 0;
+    for (int i = 0; i < reloads; ++i) {
+        h.world().loadScene(2);
+        h.step(5);
+        if (i == reloads / 4) first = residentKb();  // after caches and pools have filled
+    }
+    long last = residentKb();
+    EXPECT_EQ(h.world().sceneIndex(), 2);
+    EXPECT_LT(last - first, 40 * 1024) << "resident memory grew from " << first << " kB to " << last
+                                       << " kB over " << reloads << " reloads";
+}
+
+// Stored values of the wrong type or out of range (a damaged or edited store) must leave the
+// game running: every scene starts and runs.
+TEST(BadStore, OutOfRangeAndWrongTypedValuesKeepTheGameRunning) {
+    struct Value {
+        const char* key;
+        int i;
+        const char* text;  // when set, the key is stored as text instead
+    };
+    const Value values[] = {
+        {"Selected_level", 99, nullptr},  {"Selected_level", -3, nullptr}, {"unlockLevel", 1000, nullptr},
+        {"unlockLevel", -1, nullptr},     {"Selected_plane", 17, nullptr}, {"Selected_plane", -2, nullptr},
+        {"totalCoins_Earned", -50, nullptr}, {"totalCoins_Earned", 2147483647, nullptr},
+        {"TutorialState", 5, nullptr},    {"LastTime", 0, "not a number"}, {"LastTime", 0, "99999999999999999999999"},
+        {"LastOpened_Month", 13, nullptr}, {"LastOpened_Day", 40, nullptr}, {"savedVolume", 0, "loud"},
+        {"Selected_level", 0, "three"},   {"unlockedPlane_1", 7, nullptr}, {"Coming_From_GP", 3, nullptr},
+        {"ConsentAccepted", 9, nullptr},  {"ChartBoastPart", 0, "x"},      {"EarnedCoins", -7, nullptr},
+    };
+    for (const auto& v : values) {
+        for (int scene : {1, 2}) {
+            Harness h;
+            {
+                auto s = SettingsStore::open(h.dataDir());
+                if (v.text) {
+                    s->setString(v.key, v.text);
+                } else {
+                    s->setInt(v.key, v.i);
+                }
+                s->setFloat("savedMusicVolume", 7.5f);
+            }
+            ASSERT_TRUE(h.boot(scene)) << v.key;
+            h.advance(3.0);
+            EXPECT_EQ(h.world().sceneIndex(), scene) << v.key << " in scene " << scene;
+        }
+    }
+}
+
+TEST(BadStore, DamagedFileIsKeptAsideAndTheMenuStarts) {
+    Harness h;
+    std::filesystem::create_directories(h.dataDir());
+    {
+        std::ofstream f(h.dataDir() / "settings.db", std::ios::binary);
+        f << "this is not a database, just garbage bytes" << std::string(5000, '\x7f');
+    }
+    ASSERT_TRUE(h.boot(1));
+    h.advance(2.0);
+    EXPECT_TRUE(h.store().recovered());
+    bool kept = false;
+    for (const auto& e : std::filesystem::directory_iterator(h.dataDir())) {
+        kept = kept || e.path().filename().string().find("settings.db.damaged") == 0;
+    }
+    EXPECT_TRUE(kept) << "the damaged file must be moved aside, never deleted";
+    EXPECT_EQ(h.world().sceneIndex(), 1);
+}
+
+}  // namespace
+}  // namespace sky::test
