@@ -32,6 +32,7 @@ int Animator::getInteger(const std::string& name) const {
 }
 
 bool Animator::holds(const AnimatorMotion& m) const {
+    if (m.parameter.empty()) return true;  // a motion without a parameter always plays
     if (auto it = ints_.find(m.parameter); it != ints_.end()) return it->second == m.value;
     return getBool(m.parameter);
 }
