@@ -95,6 +95,14 @@ void Menus_Script_Handler::PlayLevel(int levelNumber) {
             planeLocked[i]->child(0).setActive(false);
         }
     }
+    // The screen opens on the stored aeroplane with its own panel (price and unlock when it
+    // is locked), so START can never launch an aeroplane that was looked at but not bought.
+    if (store) {
+        int plane = keys::read(*store, keys::kSelectedPlane);
+        if (plane < 0 || static_cast<std::size_t>(plane) >= allPlanes.size()) plane = 0;
+        turnOnSelectedPlane(plane);
+        showPlaneState(plane);
+    }
 }
 
 bool Menus_Script_Handler::planeLockedNow(int planeNumber) const {
