@@ -47,7 +47,8 @@ void write(Level level, std::string_view text) {
     }
     if (s.file.is_open()) {
         s.file << prefix(level) << text << '\n';
-        s.file.flush();
+        // Warnings and errors reach the disk at once; chatty lines are buffered.
+        if (level >= Level::Warn) s.file.flush();
     }
 }
 

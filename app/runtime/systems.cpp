@@ -40,8 +40,20 @@ private:
     ads::AdNetwork& network_;
 };
 
+/// On-screen joysticks write their axes into the input state.
+class InputAxisSink : public ui::VirtualAxisSink {
+public:
+    explicit InputAxisSink(input::InputState& in) : input_(in) {}
+    void set(std::string_view axis, float value) override { input_.setAxis(axis, value); }
+
+private:
+    input::InputState& input_;
+};
+
 RuntimeSystems::RuntimeSystems(Runtime& r) : runtime(r) {}
-RuntimeSystems::~RuntimeSystems() = default;
+RuntimeSystems::~RuntimeSystems() {
+    if (ui::VirtualAxisSink::installed() == axisSink.get()) ui::VirtualAxisSink::install(nullptr);
+}
 
 namespace {
 
@@ -70,6 +82,8 @@ std::unique_ptr<RuntimeSystems> createSystems(Runtime& rt) {
     Platform* platform = &rt.platform();
     s->input->setVibrationHandler([platform](float strength, int ms) { platform->rumble(strength, ms); });
     w.provide<input::InputState>(s->input.get());
+    s->axisSink = std::make_unique<InputAxisSink>(*s->input);
+    ui::VirtualAxisSink::install(s->axisSink.get());
 
     s->audio = std::make_unique<audio::AudioSystem>();
     audio::AudioConfig ac;

@@ -21,6 +21,7 @@ class TweenSystem;
 }
 namespace ui {
 class UiSystem;
+class VirtualAxisSink;
 }
 namespace ads {
 class AdNetwork;
@@ -45,6 +46,7 @@ public:
     ~RuntimeSystems();
     Runtime& runtime;
     std::unique_ptr<input::InputState> input;
+    std::unique_ptr<ui::VirtualAxisSink> axisSink;
     std::unique_ptr<audio::AudioSystem> audio;
     std::unique_ptr<tween::TweenSystem> tweens;
     std::unique_ptr<TweenDriver> tweenDriver;

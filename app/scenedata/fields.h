@@ -24,6 +24,9 @@ public:
     void runFixups();
     void addId(const std::string& id, SceneObject& obj) { ids_[id] = &obj; }
     void setRoot(SceneObject* root) { root_ = root; }
+    /// The file this one is built inside (a template in a scene): "/paths" resolve there first,
+    /// since the enclosing scene is not yet live while it is built.
+    void setParent(LoadContext* parent) { parent_ = parent; }
     void setWorld(World* world) { world_ = world; }
     World* world() const { return world_; }
     /// Resolves "#id", "Path/From/File/Root" (relative to the file's root) or "/World/Path".
@@ -39,6 +42,7 @@ private:
     std::map<std::string, SceneObject*, std::less<>> ids_;
     SceneObject* root_ = nullptr;
     World* world_ = nullptr;
+    LoadContext* parent_ = nullptr;
 };
 
 template <class T>

@@ -67,9 +67,12 @@ void LoadContext::error(const std::string& pointer, const std::string& message) 
 }
 
 void LoadContext::runFixups() {
-    auto list = std::move(fixups_);
-    fixups_.clear();
-    for (auto& f : list) f();
+    // Fix-ups may add more (a nested template's references run with its parent's).
+    while (!fixups_.empty()) {
+        auto list = std::move(fixups_);
+        fixups_.clear();
+        for (auto& f : list) f();
+    }
 }
 
 SceneObject* LoadContext::resolve(const std::string& ref) const {
@@ -78,7 +81,15 @@ SceneObject* LoadContext::resolve(const std::string& ref) const {
         auto it = ids_.find(std::string_view(ref).substr(1));
         return it == ids_.end() ? nullptr : it->second;
     }
-    if (ref[0] == '/') return world_ ? world_->findByPath(ref) : nullptr;
+    if (ref[0] == '/') {
+        if (parent_) {
+            // Outermost file first: a scene's own objects, then what is already live.
+            if (SceneObject* o = parent_->resolve(ref)) return o;
+        } else if (root_ && root_->name() == "__file_root__") {
+            if (SceneObject* o = resolve(ref.substr(1))) return o;
+        }
+        return world_ ? world_->findByPath(ref) : nullptr;
+    }
     if (!root_) return nullptr;
     std::string_view path(ref);
     std::size_t slash = path.find('/');

@@ -170,17 +170,23 @@ SceneObject* AssetLibrary::buildNode(World& world, const Json& node, LoadContext
             ctx.error(pointer + "/template", "no usable template named '" + name + "'");
             return nullptr;
         }
-        // The template is built in its own context: its ids and paths are its own.
-        auto sub = std::make_unique<LoadContext>("template " + name);
+        // The template is built in its own context: its ids and paths are its own. Its
+        // references are resolved with the enclosing file's, once that whole tree exists, so
+        // "/absolute" paths may name objects of the scene it is placed in.
+        auto sub = std::make_shared<LoadContext>("template " + name);
         configure(*sub);
         sub->setWorld(&world);
+        sub->setParent(&ctx);
         obj = buildTree(world, *tree, *sub, "", depth + 1);
-        if (obj) {
-            sub->setRoot(obj);
-            sub->runFixups();
+        if (!obj) {
+            for (const auto& e : sub->errors()) ctx.error(pointer, e);
+            return nullptr;
         }
-        for (const auto& e : sub->errors()) ctx.error(pointer, e);
-        if (!obj) return nullptr;
+        sub->setRoot(obj);
+        ctx.defer([sub, &ctx, pointer] {
+            sub->runFixups();
+            for (const auto& e : sub->errors()) ctx.error(pointer, e);
+        });
     } else {
         obj = &world.createDetached("Object");  // the name (checked below) is set then
     }

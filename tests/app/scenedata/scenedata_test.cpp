@@ -117,6 +117,22 @@ TEST_F(AssetDir, FieldsReferencesAndEventsAreBound) {
     EXPECT_EQ(coin->transform().position().x, 5);
 }
 
+TEST_F(AssetDir, TemplateInASceneReachesTheSceneByAbsolutePath) {
+    // A level file placed in a scene points at a widget of that scene's interface.
+    write("templates/level.json", R"({"name": "Level", "components": [{"type": "Probe", "other": "/Hud/Timer"}]})");
+    write("scenes/main.json", R"({"objects": [
+      {"name": "Levels", "children": [{"template": "level"}]},
+      {"name": "Hud", "children": [{"name": "Timer"}]}
+    ]})");
+    data::AssetLibrary lib(root);
+    World w;
+    w.provide(&lib);
+    ASSERT_TRUE(lib.loadScene(w, 0));
+    auto* p = w.findByPath("Levels/Level")->getComponent<Probe>();
+    ASSERT_TRUE(p->other);
+    EXPECT_EQ(p->other.get(), w.findByPath("Hud/Timer"));
+}
+
 TEST_F(AssetDir, ErrorsNameTheFileThePointerAndWhatWasExpected) {
     struct Case {
         const char* object;
