@@ -515,6 +515,12 @@ def plan_course(first, first_heading, legs):
     return pts
 
 
+def final_legs(before=(0, 380, 75), last=(0, 350, 62)):
+    """The last two legs of a landing course: straight along the runway, the last ring 650 to
+    900 m before the autopilot's touchdown point and low enough to join the glide path."""
+    return [before, last]
+
+
 def ring_chain(level, start, points, last_next=None, islast=None, names=None):
     """Rings along the points, chained in order; the first is active. The last ring leads to
     `last_next` (a landing zone) or ends the course."""
@@ -541,8 +547,15 @@ def env(template, pos=(0, 0, 0), yaw=0, name=None):
     return o
 
 
-def level_root(n, start, children):
-    root = obj("Level_%d" % n, children=[start] + children)
+def ground_plane(color="#6a9a4c"):
+    """Open country to the horizon under every level, and a solid floor everywhere: an aeroplane
+    that lands short or runs off a runway rolls on grass instead of falling out of the world."""
+    return obj("Ground", parts=[part("box", (0, -0.45, 0), (30000, 0.1, 30000), color)],
+               collider=box_collider((0, -1, 0), (30000, 2, 30000)))
+
+
+def level_root(n, start, children, ground="#6a9a4c"):
+    root = obj("Level_%d" % n, children=[start, ground_plane(ground)] + children)
     root["active"] = True
     return root
 
@@ -749,7 +762,7 @@ def level_3():
         obj("P2", (lane_x + 90, 55, -150)), obj("P3", (lane_x + 35, 30, -20))])])
     kids = [obj("ParkingPos1", a), obj("ParkingPos2", b),
             spot_marker("Points1", a), spot_marker("Points2", b),
-            env("env_hills", (0, 0, -700)), env("env_town"), env("env_forest_west", (200, 0, -800)),
+            env("env_hills", (0, 0, -700)), env("env_town"), env("env_forest_west", (-300, 0, -800)),
             asphalt_road("DepotRoad", -41, -300, -129), asphalt_road("EastRoad", 41, -300, -129),
             obj("Depot", (-80, 0, -260), parts=[part("box", (0, 5, 0), (30, 10, 40), C["hangar"]),
                                                 part("box", (0, 10.4, 0), (32, 0.8, 42), C["roof"]),
@@ -770,18 +783,19 @@ def level_3():
 def level_4():
     """Mountains: over the foothills into a pass, a warning opens the alternative ring, and the
     valley airfield beyond."""
-    legs = [(0, 380, 110), (0, 380, 140), (0, 380, 160), (0, 380, 160), (0, 380, 150), (0, 380, 130), (0, 380, 110),
-            (0, 380, 90)]
+    legs = [(0, 380, 110), (0, 380, 140), (0, 380, 160), (0, 380, 160), (0, 380, 150), (0, 380, 120),
+            (0, 380, 95)] + final_legs()
     pts = plan_course((0, 80, 1850), 0, legs)
     rings = ring_chain(4, RUNWAY_START, pts, last_next="Level_4/ValleyLanding")
     alt = ring("Ring (Alt)", (-90, 150, pts[4][2]), 0, next_ring="Level_4/Rings/Ring (6)", color="#ff6a3d")
     rings.append(alt)
-    field_z = pts[-1][2] + 900
+    field_z = pts[-1][2] + 900 - (500 - 0.3 * 900)
     ui = canvas("LevelUI", [warning_banner()])
     kids = [env("env_hills"), env("env_airport"), env("env_forest_east"),
-            env("env_valley_pass", (0, 0, 0)), env("env_mountains", (0, 0, 1500)),
+            env("env_valley_pass", (0, 0, 0)), env("env_mountains", (-1500, 0, 1000), name="WestRange"),
+            env("env_mountains", (1600, 0, 1800), name="EastRange"),
             env("env_airfield", (0, 0, field_z), name="ValleyAirfield"),
-            env("env_forest_far", (500, 0, field_z - 1200)),
+            env("env_forest_far", (800, 0, field_z - 1200)),
             env("env_clouds", (0, 0, 2600)),
             landing_zone("ValleyLanding", (0, 0.1, field_z + 500), 900, 40),
             obj("Rings", children=rings),
@@ -796,9 +810,9 @@ def level_4():
 def level_5():
     """Two airfields and a lake: fly north from Riverside to Greenfield and land; boats bob on
     the lake, the fishing boat rocks only while an aeroplane is near."""
-    pts = plan_course((0, 75, 1350), 0, [(-20, 380, 90), (-20, 380, 100), (5, 380, 110), (20, 380, 100),
-                                          (20, 380, 90), (0, 380, 80)])
-    field_z = pts[-1][2] + 1150
+    pts = plan_course((0, 75, 1350), 0, [(-20, 380, 90), (-20, 380, 100), (0, 380, 110), (20, 380, 100),
+                                          (20, 380, 90), (0, 380, 85)] + final_legs())
+    field_z = pts[-1][2] + 900 - (500 - 0.3 * 900)
     field_x = pts[-1][0]
     kids = [env("env_hills", (0, 0, 0)), env("env_airfield", name="Riverside"),
             env("env_airfield", (field_x, 0, field_z), name="Greenfield"),
@@ -806,7 +820,7 @@ def level_5():
             env("env_clouds", (0, 0, 1800)),
             boat("Boat_1", (-760, 0.3, 2600), 40), boat("Boat_2", (-620, 0.3, 2520), -20, "#ffd36b", 0.7),
             boat("FishingBoat", (-700, 0.3, 2700), 100, "#e04040", 0.9, running=False, zone=True),
-            landing_zone("GreenfieldLanding", (field_x, 0.1, field_z + 450), 800, 34),
+            landing_zone("GreenfieldLanding", (field_x, 0.1, field_z + 500), 900, 40),
             obj("Rings", children=ring_chain(5, RUNWAY_START, pts, last_next="Level_5/GreenfieldLanding"))]
     return level_root(5, start_point(RUNWAY_START), kids)
 
@@ -900,7 +914,7 @@ def level_9():
     ui = canvas("LevelUI", [warning_banner()])
     kids = [obj("ParkingPos1", a), obj("ParkingPos2", b),
             spot_marker("Points1", a), spot_marker("Points2", b),
-            env("env_hills", (0, 0, -700)), env("env_town", name="Town"), env("env_forest_east", (-500, 0, -900)),
+            env("env_hills", (0, 0, -700)), env("env_town", name="Town"), env("env_forest_east", (-900, 0, -900)),
             asphalt_road("SouthRoad", 41, -300, -129),
             bus_stop("TaxiRank", (48.5, 0.3, -50)), bus_stop("DropOff", (48.5, 0.3, 95)),
             {"template": "passenger_group", "name": "Passengers", "position": [49.5, 0.32, -50.5], "rotation": [0, 90, 0]},
@@ -948,10 +962,9 @@ def level_10():
 def level_11():
     """A coastal cargo run: from the home airport down the coast to the harbour airfield; the
     harbour beacon flashes and the container ship shows only when seen."""
-    legs = [(-20, 380, 100), (-15, 380, 110), (0, 380, 110), (0, 380, 110), (15, 380, 100), (20, 380, 90),
-            (0, 380, 80)]
+    legs = [(-20, 380, 100), (0, 380, 110), (0, 380, 110), (20, 380, 110), (0, 380, 100), (0, 380, 90)] + final_legs()
     pts = plan_course((0, 75, 1850), 0, legs)
-    fx, fz = pts[-1][0], pts[-1][2] + 1000
+    fx, fz = pts[-1][0], pts[-1][2] + 650 - (450 - 0.3 * 800)
     beacon = obj("HarbourBeacon", (fx - 70, 0, fz + 60),
                  parts=[part("cylinder", (0, 10, 0), (1.2, 20, 1.2), C["metal"])],
                  children=[obj("Lamp_Red", (0, 21, 0), parts=[part("sphere", (0, 0, 0), (3, 3, 3), "#ff2020", emissive=1.0)]),
@@ -974,20 +987,25 @@ def level_11():
 
 
 def level_12():
-    """The grand tour: from the coastal airfield north along the beach, east past the mountains
-    and round to land at Skyport International."""
-    legs = [(0, 380, 100), (0, 380, 110), (0, 380, 120), (20, 380, 140), (25, 380, 150), (30, 380, 150),
-            (30, 380, 140), (25, 380, 130), (30, 380, 120), (0, 380, 110), (0, 380, 100), (0, 380, 100),
-            (0, 380, 90), (-15, 380, 90), (-20, 380, 85), (-20, 380, 80), (0, 380, 75), (0, 380, 70)]
-    sx, sz = -900, -3000
+    """The grand tour: from the coastal airfield out over the sea, north along the coast past
+    Skyport, a wide turn under the mountains and home to land southbound at Skyport
+    International."""
+    sx, sz = -350, -3000
     start = (sx, START_HEIGHT, sz + 25)
+    legs = [(-30, 370, 90), (0, 370, 100), (0, 370, 100), (30, 370, 110)]
+    legs += [(0, 395, 120)] * 7
+    legs += [(30, 240, 140), (30, 240, 150), (30, 240, 150), (30, 240, 140), (30, 240, 120), (30, 240, 100)]
+    legs += [(0, 346, 62)]
     pts = plan_course((sx, 75, sz + 1450), 0, legs)
+    # Southbound on the home runway: the zone's touchdown point is 360 m from its far end.
     kids = [env("env_airfield", (sx, 0, sz), name="CoastAirfield"), env("env_sea", (0, 0, -2500), name="SeaSouth"),
-            env("env_sea"), env("env_beach", (-150, 0, -2500)), env("env_hills", (0, 0, 0)),
-            env("env_airport"), env("env_mountains", (-300, 0, 200)), env("env_forest_west"), env("env_forest_east"),
+            env("env_sea"), env("env_beach", (0, 0, -2500), name="BeachSouth"), env("env_beach"),
+            env("env_airport"), env("env_mountains", (0, 0, 1500)), env("env_forest_west", (900, 0, 0)),
+            env("env_forest_east"), env("env_forest_far", (600, 0, 800)),
             env("env_clouds", (-600, 0, -1200)), env("env_clouds", (200, 0, 1500), name="CloudsNorth"),
-            lighthouse("Lighthouse", (-600, 0, -1200)),
-            landing_zone("HomeLanding", (0, 0.1, 700), 1200, 50),
+            lighthouse("Lighthouse", (-600, 0, -1200)), windturbine((300, 0, -1500)), windturbine((380, 0, -1250)),
+            boat("Ferry", (-1100, 0.3, -600), 10, "#f4f4f4", 1.6), boat("Yacht", (-800, 0.3, 400), -40, "#e8f0ff", 0.8),
+            landing_zone("HomeLanding", (0, 0.1, 700), 1200, 50, yaw=180),
             obj("Rings", children=ring_chain(12, start, pts, last_next="Level_12/HomeLanding"))]
     return level_root(12, start_point(start), kids)
 
