@@ -33,11 +33,19 @@ int main(int argc, char** argv) {
         return errors.empty() ? 0 : 1;
     }
     bool bots = options->demo > 0 || options->campaign;
+    std::filesystem::path scratch;
     if (bots && options->dataDir.empty()) {
-        // The bots start from a fresh data folder unless one is given.
+        // The bots start from a fresh data folder unless one is given; it goes afterwards.
         char pattern[] = "/tmp/skyport-demo-XXXXXX";
-        if (char* dir = ::mkdtemp(pattern)) options->dataDir = dir;
+        if (char* dir = ::mkdtemp(pattern)) options->dataDir = scratch = dir;
     }
+    struct RemoveScratch {
+        std::filesystem::path dir;
+        ~RemoveScratch() {
+            std::error_code ec;
+            if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        }
+    } removeScratch{scratch};
     sky::Runtime runtime(*options);
     if (!runtime.init()) return 1;
     if (bots) {
