@@ -1,5 +1,6 @@
 #include "app/engine/log.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
@@ -15,6 +16,7 @@ struct State {
     bool capturing = false;
     std::vector<std::string> lines;
     std::vector<Level> levels;
+    std::chrono::steady_clock::time_point lastFlush;
 };
 
 State& state() {
@@ -47,8 +49,13 @@ void write(Level level, std::string_view text) {
     }
     if (s.file.is_open()) {
         s.file << prefix(level) << text << '\n';
-        // Warnings and errors reach the disk at once; chatty lines are buffered.
-        if (level >= Level::Warn) s.file.flush();
+        // Warnings and errors reach the disk at once; chatty lines are buffered, for half a
+        // second at most, so a reader of the file (a test, a player's bug report) sees them.
+        auto now = std::chrono::steady_clock::now();
+        if (level >= Level::Warn || now - s.lastFlush > std::chrono::milliseconds(500)) {
+            s.file.flush();
+            s.lastFlush = now;
+        }
     }
 }
 

@@ -152,6 +152,10 @@ void Director::attachBot() {
 }
 
 void Director::finishLevel(bool completed, const std::string& reason) {
+    char took[96];
+    std::snprintf(took, sizeof took, "level %d took %.1f s of game time", level(),
+                  world().time().realTime - levelStart_);
+    say(took);
     say("level " + std::to_string(level()) + (completed ? " completed" : " failed: " + reason));
     if (completed) ++completed_;
     botAttached_ = false;
