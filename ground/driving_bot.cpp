@@ -9,6 +9,7 @@
 #include "app/ui/ui.h"
 #include "gameplay/gameplay_script_handler.h"
 #include "ground/collect_fair_handler.h"
+#include "ground/parking_handler.h"
 
 namespace {
 
@@ -86,31 +87,43 @@ void DrivingBot::onUpdate() {
         return;
     }
     choosePhase(*car);
+    if (phase_ == Phase::Checkpoint) {
+        // Straight through the checkpoint at cruising speed: it is passed, not stopped in.
+        sky::SceneObject* next = openCheckpoint();
+        if (next) drive(*car, next->transform().position(), false, cruiseSpeed, 1e6f);
+        else stop();
+        return;
+    }
     sky::SceneObject* s = spot_.get();
     if (!s) {
         stop();
         return;
     }
-    // Follow the spot's axis: aim at a point on the axis a little ahead of the vehicle's own
-    // place along it, so the vehicle lines up on the way instead of circling a point.
-    const glm::vec3 centre = s->transform().position();
-    const glm::vec3 axis = s->transform().forward();
-    const float half = spotLength(*s) / 2;
-    const float a = along(*s, middleOf(*car));
+    parkAt(*car, *s);
+}
+
+// Follows the spot's axis: aims at a point on the axis a little ahead of the vehicle's own
+// place along it, so the vehicle lines up on the way instead of circling a point.
+void DrivingBot::parkAt(sky::SceneObject& car, const sky::SceneObject& s) {
+    const glm::vec3 centre = s.transform().position();
+    const glm::vec3 axis = s.transform().forward();
+    const float half = spotLength(s) / 2;
+    const float a = along(s, middleOf(car));
     const float close = half + approachDistance * 0.5f;
+    const float turnAt = half + approachDistance * 0.6f;
     auto onAxis = [&](float at) { return centre + axis * at; };
     switch (phase_) {
         case Phase::LineUp:
         case Phase::Enter:
-            drive(*car, onAxis(std::min(a + kLookAhead, half)), false,
-                  a > -close ? parkSpeed : cruiseSpeed);
+            drive(car, onAxis(std::min(a + kLookAhead, half)), false,
+                  a > -close ? parkSpeed : cruiseSpeed, std::abs(a));
             break;
         case Phase::DriveThrough:
-            drive(*car, onAxis(std::min(a + kLookAhead, half + approachDistance)), false,
-                  a > -close ? parkSpeed * 1.5f : cruiseSpeed);
+            drive(car, onAxis(std::min(a + kLookAhead, half + approachDistance)), false,
+                  a > -close ? parkSpeed * 1.5f : cruiseSpeed, std::abs(turnAt - a));
             break;
         case Phase::BackIn:
-            drive(*car, onAxis(std::max(a - kLookAhead, -half)), true, parkSpeed);
+            drive(car, onAxis(std::max(a - kLookAhead, -half)), true, parkSpeed, std::abs(a));
             break;
         default:
             stop();
@@ -118,15 +131,48 @@ void DrivingBot::onUpdate() {
     }
 }
 
-// Moves through the phases from where the vehicle stands relative to the spot's axis.
+// Reverse parking is the vehicle's own rule (a camper rig backs in); the field forces it.
+bool DrivingBot::backsIn(const sky::SceneObject& car) const {
+    const auto* parking = car.getComponent<ParkingHandler>();
+    return reverse || (parking && parking->IsReverse && !parking->IsSimple);
+}
+
+// The parking indicator a player watches: full means this spot's parking is done.
+bool DrivingBot::parkingFull(const sky::SceneObject& car) const {
+    const auto* parking = car.getComponent<ParkingHandler>();
+    const sky::ui::Image* fill = parking ? parking->ParkingImage.get() : nullptr;
+    return fill && fill->fillAmount >= 1.f;
+}
+
+// The checkpoint the direction arrow points at, once it is open.
+sky::SceneObject* DrivingBot::openCheckpoint() const {
+    Gameplay_Script_Handler* g = Gameplay_Script_Handler::gsh.get();
+    sky::SceneObject* next = g ? g->nextcheckpointtransorm.get() : nullptr;
+    return next && next->activeInHierarchy() ? next : nullptr;
+}
+
+// Moves through the phases from where the vehicle stands relative to the spot's axis. A spot
+// whose parking is done is no destination any more; after one, the bot waits for the next
+// checkpoint to open and drives to it.
 void DrivingBot::choosePhase(sky::SceneObject& car) {
-    sky::SceneObject* active = world().findWithTag("ParkingSpot");
+    if (phase_ == Phase::Parked && spot_ && parkingFull(car)) doneSpot_ = spot_;
+    sky::SceneObject* active = nullptr;
+    for (sky::SceneObject* o : world().findAllWithTag("ParkingSpot")) {
+        if (o != doneSpot_.get() && o->activeInHierarchy()) {
+            active = o;
+            break;
+        }
+    }
     if (active != spot_.get()) {
         spot_ = active;
         phase_ = active ? Phase::LineUp : Phase::Idle;
+        backIn_ = backsIn(car);
     }
     sky::SceneObject* s = spot_.get();
-    if (!s) return;
+    if (!s) {
+        if (doneSpot_ && openCheckpoint()) phase_ = Phase::Checkpoint;
+        return;
+    }
     glm::vec3 pos = middleOf(car);
     float a = along(*s, pos);
     float half = spotLength(*s) / 2;
@@ -137,7 +183,7 @@ void DrivingBot::choosePhase(sky::SceneObject& car) {
     switch (phase_) {
         case Phase::LineUp:
             if (a > -half - approachDistance * 0.5f && aligned) {
-                phase_ = reverse ? Phase::DriveThrough : Phase::Enter;
+                phase_ = backIn_ ? Phase::DriveThrough : Phase::Enter;
             }
             break;
         case Phase::Enter:
@@ -158,13 +204,13 @@ void DrivingBot::choosePhase(sky::SceneObject& car) {
 }
 
 void DrivingBot::drive(sky::SceneObject& car, const glm::vec3& target, bool backwards,
-                       float wantSpeed) {
+                       float wantSpeed, float remaining) {
     glm::vec3 local = car.transform().inverseTransformPoint(target);
-    float dist = glm::length(glm::vec2(local.x, local.z));
     float angle = backwards ? std::atan2(local.x, -local.z) : std::atan2(local.x, local.z);
     // Reversing, the rear swings away from the way the wheels point.
     float steer = (backwards ? -angle : angle) / kMaxSteerAngle;
-    float want = std::min(wantSpeed, std::max(parkSpeed, dist * 0.4f));
+    // Slows down over the last metres before where it has to be.
+    float want = std::min(wantSpeed, std::max(parkSpeed, remaining * 0.4f));
     float moving = backwards ? -speed_ : speed_;
     bool push = moving < want;
     bool brake = moving > want + 1.5f || moving < -kStopSpeed;

@@ -1,8 +1,10 @@
 // A bot that plays a ground-vehicle level with the controls a player has: it steers with the
 // steering axis (as a gamepad stick would) and holds the gas, reverse and brake buttons, drives
 // to the active parking spot and parks in it (forwards, or in reverse by driving through and
-// backing in), waits, and answers an open fare dialog by tapping coin buttons and Collect.
-// It sees what a player sees: positions of the vehicle and the spot, and the dialog's labels.
+// backing in, as the vehicle's parking mode asks), waits, drives on to the level's next
+// checkpoint once a parking is done and one is open, and answers an open fare dialog by
+// tapping coin buttons and Collect. It sees what a player sees: positions of the vehicle, the
+// spot and the checkpoint, the parking indicator, and the dialog's labels.
 #pragma once
 
 #include <string>
@@ -17,13 +19,13 @@ class collectFairHandler;
 class DrivingBot : public sky::Component {
     SKY_COMPONENT(DrivingBot)
 public:
-    bool reverse = false;        ///< back into the spot instead of driving in
+    bool reverse = false;        ///< always back in; otherwise the vehicle's parking mode decides
     float cruiseSpeed = 7.f;     ///< m/s on the way
     float parkSpeed = 2.f;       ///< m/s in the last metres
     float approachDistance = 18.f;  ///< m before the spot where the bot lines up
     float waitSeconds = 1.f;     ///< real seconds between taps in the fare dialog
 
-    enum class Phase { Idle, LineUp, Enter, DriveThrough, BackIn, Parked, Frozen };
+    enum class Phase { Idle, LineUp, Enter, DriveThrough, BackIn, Parked, Frozen, Checkpoint };
     Phase phase() const { return phase_; }
     /// The spot being driven to (its volume), if any.
     sky::SceneObject* spot() const { return spot_.get(); }
@@ -34,7 +36,12 @@ public:
 private:
     sky::SceneObject* vehicle() const;
     void choosePhase(sky::SceneObject& car);
-    void drive(sky::SceneObject& car, const glm::vec3& target, bool backwards, float wantSpeed);
+    bool backsIn(const sky::SceneObject& car) const;
+    bool parkingFull(const sky::SceneObject& car) const;
+    sky::SceneObject* openCheckpoint() const;
+    void parkAt(sky::SceneObject& car, const sky::SceneObject& spot);
+    void drive(sky::SceneObject& car, const glm::vec3& target, bool backwards, float wantSpeed,
+               float remaining);
     void stop();
     void release();
     void setControls(float steer, bool gas, bool back, bool brake);
@@ -42,6 +49,8 @@ private:
     sky::Sequence tapFare(collectFairHandler* dialog);
 
     sky::Ref<sky::SceneObject> spot_;
+    sky::Ref<sky::SceneObject> doneSpot_;  // the spot whose parking has been finished
+    bool backIn_ = false;                  // how the current spot is parked in
     Phase phase_ = Phase::Idle;
     glm::vec3 lastPosition_{0.f};
     float speed_ = 0.f;          // signed, along the vehicle's forward

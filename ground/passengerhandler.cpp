@@ -26,8 +26,11 @@ std::vector<sky::SceneObject*> childrenOf(const sky::Ref<sky::SceneObject>& grou
 void Passengerhandler::onStart() {
     instance = this;
     sky::PassengerHooks::setCurrent(sky::Ref<sky::Component>(this));
+    // A handler placed in a level's own data cannot name the scene's controller; it takes the
+    // live one, which every gameplay scene has.
+    if (!Gsh) Gsh = Gameplay_Script_Handler::gsh;
     Gameplay_Script_Handler* g = Gsh.get();
-    if (!g) sky::log::error("Passengerhandler on '" + object().name() + "': Gsh is not linked");
+    if (!g) sky::log::error("Passengerhandler on '" + object().name() + "': no gameplay controller");
     if (!g || g->selectedLevel_Prefs != kLevelWithSceneWaypoints) {
         auto* manager = world().findComponent<sky::WaypointManager>();
         PassengerWaypoints = manager ? &manager->object() : nullptr;

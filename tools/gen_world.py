@@ -179,19 +179,40 @@ def fuel_tanks(pos):
                collider=box_collider((9, 3.5, 0), (26, 7, 7)))
 
 
-def airport(name, length=1400, width=40, small=False):
-    side = 80  # buildings stand to the east of the runway
-    children = [runway(length, width)]
-    children.append(taxiway((side - 25, 0, length / 2), length - 100))
-    children.append(apron((side + 40, 0, 220), 140, 120))
-    children.append(terminal((side + 60, 0, 320), 70 if small else 100))
-    children.append(tower((side + 10, 0, 420)))
-    children.append(hangar("Hangar_1", (side + 40, 15, 120)))
+AIRPORT_SIDE = 80  # the buildings stand to the east of the runway
+
+
+def airport_ground(name, length=1400, width=40):
+    """What an aeroplane rolls on or over: runway, taxiway, apron and the windsock."""
+    side = AIRPORT_SIDE
+    children = [runway(length, width),
+                taxiway((side - 25, 0, length / 2), length - 100),
+                apron((side + 40, 0, 220), 140, 120),
+                windsock((-width, 0, 150))]
+    return obj(name, children=children)
+
+
+def airport_buildings(name, small=False):
+    """The obstacles beside the runway: terminal, tower, hangars and fuel tanks. They stand
+    under a level's obstacle root, whose "Environment" tag makes touching them a crash."""
+    side = AIRPORT_SIDE
+    children = [terminal((side + 60, 0, 320), 70 if small else 100),
+                tower((side + 10, 0, 420)),
+                hangar("Hangar_1", (side + 40, 15, 120))]
     if not small:
         children.append(hangar("Hangar_2", (side + 40, 15, 60)))
         children.append(fuel_tanks((side + 100, 0, 500)))
-    children.append(windsock((-width, 0, 150)))
     return obj(name, children=children)
+
+
+def split_tagged(tree, name):
+    """Moves the children tagged "Environment" out of a place into a tree of their own (named
+    `name`): the place keeps its ground (roads, parks, street furniture), the other tree holds
+    the obstacles."""
+    kept = [c for c in tree.get("children", []) if c.get("tag") != "Environment"]
+    moved = [c for c in tree.get("children", []) if c.get("tag") == "Environment"]
+    ground = dict(tree, children=kept)
+    return ground, obj(name, children=moved)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -770,6 +791,7 @@ def level_3():
                 tag="Environment", collider=box_collider((0, 5, 0), (30, 10, 40))),
             bus_stop("StopA", (-33.5, 0.3, -60)), bus_stop("StopB", (-33.5, 0.3, 78)),
             {"template": "passenger_group", "name": "Passengers", "position": [-31.5, 0.32, -56.0], "rotation": [0, -90, 0]},
+            obj("PassengerLogic", extra=[{"type": "Passengerhandler"}]),
             obj("PassengerWaypoints", extra=[{"type": "WaypointManager"}],
                 children=[obj("BoardingPath", extra=[{"type": "WaypointPath"}],
                               children=[obj("W%d" % i, p) for i, p in enumerate(walk)])]),
@@ -787,7 +809,10 @@ def level_4():
             (0, 380, 95)] + final_legs()
     pts = plan_course((0, 80, 1850), 0, legs)
     rings = ring_chain(4, RUNWAY_START, pts, last_next="Level_4/ValleyLanding")
-    alt = ring("Ring (Alt)", (-90, 150, pts[4][2]), 0, next_ring="Level_4/Rings/Ring (6)", color="#ff6a3d")
+    # The warning zone opens the west ring 3 s after the aeroplane enters it, so the ring stands
+    # ahead of it then: between "Ring (5)" and "Ring (6)", a 15 degree jink west and back.
+    alt = ring("Ring (Alt)", (-50, (pts[4][1] + pts[5][1]) / 2, pts[4][2] + 190), 0,
+               next_ring="Level_4/Rings/Ring (6)", color="#ff6a3d")
     rings.append(alt)
     field_z = pts[-1][2] + 900 - (500 - 0.3 * 900)
     ui = canvas("LevelUI", [warning_banner()])
@@ -821,7 +846,7 @@ def level_5():
             boat("Boat_1", (-760, 0.3, 2600), 40), boat("Boat_2", (-620, 0.3, 2520), -20, "#ffd36b", 0.7),
             boat("FishingBoat", (-700, 0.3, 2700), 100, "#e04040", 0.9, running=False, zone=True),
             landing_zone("GreenfieldLanding", (field_x, 0.1, field_z + 500), 900, 40),
-            obj("Rings", children=ring_chain(5, RUNWAY_START, pts, last_next="Level_5/GreenfieldLanding"))]
+            obj("Rings", children=ring_chain(5, RUNWAY_START, pts, last_next="Level_5/GreenfieldLanding", islast=False))]
     return level_root(5, start_point(RUNWAY_START), kids)
 
 
@@ -918,6 +943,7 @@ def level_9():
             asphalt_road("SouthRoad", 41, -300, -129),
             bus_stop("TaxiRank", (48.5, 0.3, -50)), bus_stop("DropOff", (48.5, 0.3, 95)),
             {"template": "passenger_group", "name": "Passengers", "position": [49.5, 0.32, -50.5], "rotation": [0, 90, 0]},
+            obj("PassengerLogic", extra=[{"type": "Passengerhandler", "PassengerWaypoints": "Level_9/PassengerWaypoints"}]),
             obj("PassengerWaypoints", extra=[{"type": "WaypointManager"}],
                 children=[obj("BoardingPath", extra=[{"type": "WaypointPath"}],
                               children=[obj("W%d" % i, p) for i, p in enumerate(walk)])]),
@@ -982,7 +1008,7 @@ def level_11():
             lighthouse("Lighthouse", (-540, 0, 2200)), windturbine((350, 0, 2000)), windturbine((420, 0, 2300)),
             beacon, ship, boat("Tug", (-760, 0.3, fz - 200), 15, "#e67e22", 0.8),
             landing_zone("HarbourLanding", (fx, 0.1, fz + 450), 800, 34),
-            obj("Rings", children=ring_chain(11, RUNWAY_START, pts, last_next="Level_11/HarbourLanding"))]
+            obj("Rings", children=ring_chain(11, RUNWAY_START, pts, last_next="Level_11/HarbourLanding", islast=False))]
     return level_root(11, start_point(RUNWAY_START), kids)
 
 
@@ -1006,7 +1032,7 @@ def level_12():
             lighthouse("Lighthouse", (-600, 0, -1200)), windturbine((300, 0, -1500)), windturbine((380, 0, -1250)),
             boat("Ferry", (-1100, 0.3, -600), 10, "#f4f4f4", 1.6), boat("Yacht", (-800, 0.3, 400), -40, "#e8f0ff", 0.8),
             landing_zone("HomeLanding", (0, 0.1, 700), 1200, 50, yaw=180),
-            obj("Rings", children=ring_chain(12, start, pts, last_next="Level_12/HomeLanding"))]
+            obj("Rings", children=ring_chain(12, start, pts, last_next="Level_12/HomeLanding", islast=False))]
     return level_root(12, start_point(start), kids)
 
 
@@ -1014,20 +1040,67 @@ LEVELS = [level_1, level_2, level_3, level_4, level_5, level_6, level_7, level_8
           level_12]
 
 
+# Obstacles leave the level object: a contact is a crash only when the root of the touched
+# object's hierarchy is tagged "Environment", and a level object sits under the scene's
+# "Levels" root. Each level's obstacles become one scene root, "Level_N_Obstacles" (template
+# level_NN_obstacles, tagged "Environment"). The gameplay scene places it beside "Levels" and
+# gives the level object a LevelEnvironment naming it ("/Level_N_Obstacles"), which switches it
+# on and off with the level; the reference lives in the scene because a level file checked on
+# its own has no scene to resolve it in. Runways, roads, ground, water and zones stay.
+OBSTACLE_TEMPLATES = {"env_forest_west", "env_forest_east", "env_forest_far", "env_mountains",
+                      "env_mountain_pass", "env_valley_pass"}
+BUILDINGS_OF = {"env_airport": "env_airport_buildings", "env_airfield": "env_airfield_buildings",
+                "env_town": "env_town_buildings", "env_city": "env_city_buildings"}
+
+
+def has_environment_tag(node):
+    return node.get("tag") == "Environment" or any(has_environment_tag(c) for c in node.get("children", []))
+
+
+def split_obstacles(n, level):
+    """Returns the level without its obstacles and the obstacle root (None when it has none)."""
+    kept, moved = [], []
+    for child in level["children"]:
+        template = child.get("template")
+        if template in OBSTACLE_TEMPLATES or (template is None and has_environment_tag(child)):
+            moved.append(child)
+            continue
+        kept.append(child)
+        if template in BUILDINGS_OF:
+            buildings = dict(child, template=BUILDINGS_OF[template])
+            if "name" in child:
+                buildings["name"] = child["name"] + "Buildings"
+            moved.append(buildings)
+    for child in kept:  # a new place with obstacles must be listed above
+        if child.get("template"):
+            with open(os.path.join(OUT, child["template"] + ".json")) as f:
+                assert not has_environment_tag(json.load(f)), \
+                    "level %d: template %s has obstacles but stays in the level" % (n, child["template"])
+    level = dict(level, children=kept)
+    if not moved:
+        return level, None
+    return level, obj("Level_%d_Obstacles" % n, tag="Environment", children=moved)
+
+
 def write_levels():
     os.makedirs(OUT_LEVELS, exist_ok=True)
     for n, build in enumerate(LEVELS, start=1):
+        level, obstacles = split_obstacles(n, build())
         path = os.path.join(OUT_LEVELS, "level_%02d.json" % n)
         with open(path, "w") as f:
-            json.dump(build(), f, indent=1)
+            json.dump(level, f, indent=1)
             f.write("\n")
         print("wrote", os.path.relpath(path))
+        if obstacles:
+            write("level_%02d_obstacles" % n, obstacles)
 
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    write("env_airport", airport("Airport", 1400, 40))
-    write("env_airfield", airport("Airfield", 1000, 30, small=True))
+    write("env_airport", airport_ground("Airport", 1400, 40))
+    write("env_airport_buildings", airport_buildings("AirportBuildings"))
+    write("env_airfield", airport_ground("Airfield", 1000, 30))
+    write("env_airfield_buildings", airport_buildings("AirfieldBuildings", small=True))
     write("env_hills", hills("Hills"))
     write("env_forest_west", forest("ForestWest", (-350, 600), 160, 90, 11))
     write("env_forest_east", forest("ForestEast", (420, 1100), 140, 70, 12))
@@ -1039,8 +1112,11 @@ def main():
     write("env_sea", sea("Sea", (-1400, 1200), (1600, 4000)))
     write("env_lake", sea("Lake", (-420, 1800), (380, 300)))
     write("env_beach", beach("Beach", (-560, 1200), (160, 3600)))
-    write("env_town", town("Town", 5, (3, 3), 70, 12, leave_empty={(1, 1)}))
-    write("env_city", town("City", 9, (4, 3), 60, 14))
+    for name, tree in (("env_town", town("Town", 5, (3, 3), 70, 12, leave_empty={(1, 1)})),
+                       ("env_city", town("City", 9, (4, 3), 60, 14))):
+        ground, buildings = split_tagged(tree, tree["name"] + "Buildings")
+        write(name, ground)
+        write(name + "_buildings", buildings)
     write("env_valley_pass", valley_pass("ValleyPass"))
     write("env_campsite", campsite("Campsite"))
     write_levels()
