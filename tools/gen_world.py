@@ -555,7 +555,11 @@ def ring_chain(level, start, points, last_next=None, islast=None, names=None):
         yaw = heading(prv, p) * 0.5 + yaw * 0.5 if abs(((heading(prv, p) - yaw + 180) % 360) - 180) < 90 else yaw
         link = ("Level_%d/Rings/%s" % (level, names[i + 1])) if i + 1 < len(points) else last_next
         rings.append(ring(names[i], p, round(yaw, 1), next_ring=link, active=(i == 0),
-                          islast=(i + 1 == len(points)) if islast is None else (islast and i + 1 == len(points))))
+                          # A course that hands on to a landing zone has no last ring: `islast`
+                          # switches off the collider that flies through, and the aeroplane
+                          # must keep its hull for the landing.
+                          islast=(i + 1 == len(points) and last_next is None) if islast is None
+                          else (islast and i + 1 == len(points))))
     return rings
 
 
@@ -810,9 +814,9 @@ def level_4():
     pts = plan_course((0, 80, 1850), 0, legs)
     rings = ring_chain(4, RUNWAY_START, pts, last_next="Level_4/ValleyLanding")
     # The warning zone opens the west ring 3 s after the aeroplane enters it, so the ring stands
-    # ahead of it then: between "Ring (5)" and "Ring (6)", a 15 degree jink west and back.
-    alt = ring("Ring (Alt)", (-50, (pts[4][1] + pts[5][1]) / 2, pts[4][2] + 190), 0,
-               next_ring="Level_4/Rings/Ring (6)", color="#ff6a3d")
+    # ahead of it then: beside "Ring (6)", leading on to "Ring (7)".
+    alt = ring("Ring (Alt)", (pts[5][0] - 30, pts[5][1], pts[5][2]), 0,
+               next_ring="Level_4/Rings/Ring (7)", color="#ff6a3d")
     rings.append(alt)
     field_z = pts[-1][2] + 900 - (500 - 0.3 * 900)
     ui = canvas("LevelUI", [warning_banner()])
@@ -824,7 +828,8 @@ def level_4():
             env("env_clouds", (0, 0, 2600)),
             landing_zone("ValleyLanding", (0, 0.1, field_z + 500), 900, 40),
             obj("Rings", children=rings),
-            obj("WindWarning", (0, 150, pts[3][2] + 150), collider=box_collider((0, 0, 0), (380, 300, 20), trigger=True),
+            # Early enough that the west ring, opened 3 s after entry, still lies well ahead.
+            obj("WindWarning", (0, 150, pts[2][2] + 150), collider=box_collider((0, 0, 0), (380, 300, 20), trigger=True),
                 extra=[{"type": "ShowWarning", "warningText": "Level_4/LevelUI/WarningBanner",
                         "warningMsg": "Strong winds in the pass! The west ring is open", "EnableOtherPath": True,
                         "nextRing": "Level_4/Rings/Ring (Alt)"}]),

@@ -1,6 +1,8 @@
 // Mesh bookkeeping and composite models baked from coloured primitives.
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <array>
+
 #include "app/render/render.h"
 
 namespace sky::gfx {
@@ -40,13 +42,28 @@ void MeshData::append(const MeshData& other, const glm::mat4& transform,
     computeBounds();
 }
 
+namespace {
+
+// Composite models (trees, clouds, buildings, whole aeroplanes) are made of many parts, so
+// each part uses a coarser tessellation than a primitive drawn on its own: the flat-shaded
+// low-poly look stays, and a forest costs a fraction of the triangles on software GL.
+const MeshData& modelPartMesh(Primitive kind) {
+    static const std::array<MeshData, 7> meshes = {
+        makeBox(), makeSphere(12, 8), makeCylinder(12), makeCone(12), makeCapsule(12, 4),
+        makeTorus(0.15f, 24, 8), makePlane(),
+    };
+    return meshes[static_cast<std::size_t>(kind)];
+}
+
+}  // namespace
+
 MeshData buildModel(std::span<const ModelPart> parts) {
     MeshData model;
     for (const ModelPart& part : parts) {
         glm::mat4 m = glm::translate(glm::mat4(1.0f), part.position);
         m *= glm::mat4_cast(part.rotation);
         m = glm::scale(m, part.scale);
-        model.append(makePrimitive(part.primitive), m, part.colour);
+        model.append(modelPartMesh(part.primitive), m, part.colour);
     }
     model.computeBounds();
     return model;
