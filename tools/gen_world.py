@@ -483,7 +483,9 @@ def landing_zone(name, centre, length, width, yaw=0, camera_at=(60, 12, 0)):
     marker = [part("cylinder", (0, 30, 0), (2.5, 60, 2.5), "#3ee07a80", emissive=1.0),
               part("cone", (0, 64, 0), (7, 8, 7), "#3ee07a", rot=(180, 0, 0), emissive=1.0)]
     o = obj(name, centre, parts=parts, tag="LevelComplete_Call", rot=(0, yaw, 0) if yaw else None,
-            collider=box_collider((0, 5, 0), (width, 12, length), trigger=True),
+            # The trigger also takes in the shoulders: a landing that drifts off the centre line
+            # onto the grass beside the runway still counts once the aeroplane has slowed down.
+            collider=box_collider((0, 5, 0), (width + 60, 12, length), trigger=True),
             children=[look_camera("ZoneCamera", camera_at),
                       obj("Marker", (0, 0, -length / 2 + 20), parts=marker)])
     o["components"][0]["castShadow"] = False

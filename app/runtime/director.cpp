@@ -128,8 +128,9 @@ void Director::menuStep() {
 void Director::attachBot() {
     const char* botType = nullptr;
     SceneObject* target = nullptr;
+    // The player's vehicle is the root tagged "Player" (traffic and display models are not).
     world().forEachObject([&](SceneObject& o) {
-        if (target || !o.activeInHierarchy()) return;
+        if (target || !o.activeInHierarchy() || o.parent() || !o.compareTag("Player")) return;
         for (auto& c : o.components()) {
             if (c->typeName() == "AeroplaneController") botType = "Autopilot";
             else if (c->typeName() == "ParkingHandler") botType = "DrivingBot";
@@ -161,6 +162,7 @@ void Director::finishLevel(bool completed, const std::string& reason) {
     botAttached_ = false;
     ++index_;
     if (!completed || index_ >= plan_.levels.size()) {
+        if (plan_.levels.size() > 1) say("unlockLevel is " + std::to_string(rt_.store().getInt("unlockLevel", 1)));
         phase_ = Phase::Done;
         rt_.setExitCode(completed_ == static_cast<int>(plan_.levels.size()) ? 0 : 1);
         world().requestQuit();
@@ -178,7 +180,10 @@ void Director::frame() {
         if (shown("levelComplete") || shown("rateUs")) return finishLevel(true, "");
         if (shown("levelFail")) return finishLevel(false, "the level-fail dialog opened");
         if (now - levelStart_ > plan_.levelTimeout) {
-            return finishLevel(false, "no ending after " + std::to_string(int(plan_.levelTimeout)) + " s");
+            char why[160];
+            std::snprintf(why, sizeof why, "no ending after %d s (time scale %g%s)", int(plan_.levelTimeout),
+                          world().timeScale(), shown("pauseDialog") ? ", paused" : "");
+            return finishLevel(false, why);
         }
     }
     if (now < nextAction_) return;
