@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "app/runtime/harness.h"
+#include "app/engine/log.h"
 #include "app/store/store.h"
 
 namespace sky::test {
@@ -84,9 +85,15 @@ TEST(BadStore, DamagedFileIsKeptAsideAndTheMenuStarts) {
         std::ofstream f(h.dataDir() / "settings.db", std::ios::binary);
         f << "this is not a database, just garbage bytes" << std::string(5000, '\x7f');
     }
+    log::startCapture();
     ASSERT_TRUE(h.boot(1));
     h.advance(2.0);
     EXPECT_TRUE(h.store().recovered());
+    SceneObject* panel = h.find("/SavedDataNotice/NoticePanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->activeInHierarchy()) << "the player is told on the main menu";
+    EXPECT_TRUE(log::capturedContains("showing the player:"));
+    log::stopCapture();
     bool kept = false;
     for (const auto& e : std::filesystem::directory_iterator(h.dataDir())) {
         kept = kept || e.path().filename().string().find("settings.db.damaged") == 0;
