@@ -173,16 +173,28 @@ void World::compactUpdates() {
 
 // --- calls -----------------------------------------------------------------------------------
 
+namespace {
+
+// Logs the exception being handled as "TYPE on 'OBJECT' threw in HOOK: WHAT".
+void reportThrow(Component& c, const char* hook) {
+    std::string line = std::string(c.typeName()) + " on '" + c.object().name() + "' threw in " + hook;
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        line += std::string(": ") + e.what();
+    } catch (...) {
+    }
+    log::error(line);
+}
+
+}  // namespace
+
 void World::safeCall(Component& c, const char* hook, const std::function<void()>& fn) {
     HookScope scope(hookDepth_);
     try {
         fn();
-    } catch (const std::exception& e) {
-        log::error(std::string(c.typeName()) + " on '" + c.object().name() + "' threw in " +
-                   hook + ": " + e.what());
     } catch (...) {
-        log::error(std::string(c.typeName()) + " on '" + c.object().name() + "' threw in " +
-                   hook);
+        reportThrow(c, hook);
     }
 }
 
@@ -190,12 +202,8 @@ void World::callHook(Component& c, void (Component::*hook)(), const char* name) 
     HookScope scope(hookDepth_);
     try {
         (c.*hook)();
-    } catch (const std::exception& e) {
-        log::error(std::string(c.typeName()) + " on '" + c.object().name() + "' threw in " +
-                   name + ": " + e.what());
     } catch (...) {
-        log::error(std::string(c.typeName()) + " on '" + c.object().name() + "' threw in " +
-                   name);
+        reportThrow(c, name);
     }
 }
 
