@@ -19,8 +19,8 @@ bool VehicleCamera::goal(glm::vec3& position, glm::vec3& lookAt) const {
 
 void VehicleCamera::aim(const glm::vec3& position, const glm::vec3& lookAt) {
     transform().setPosition(position);
-    // Cameras look along -z: turn +z away from the point to look at.
-    if (glm::length(lookAt - position) > 1e-4f) transform().lookAt(2.f * position - lookAt);
+    // Cameras look along their forward (+z), like every other object of the game.
+    if (glm::length(lookAt - position) > 1e-4f) transform().lookAt(lookAt);
 }
 
 void VehicleCamera::snap() {

@@ -128,7 +128,7 @@ TEST_F(VehicleGlueTest, CameraWaitsForItsUsableFlagThenTrailsTheVehicle) {
     glm::vec3 behind = car.transform().position() - car.transform().forward() * cam.distance;
     EXPECT_LT(glm::length(glm::vec2(camObj.transform().position().x - behind.x,
                                     camObj.transform().position().z - behind.z)), 0.5f);
-    glm::vec3 view = -camObj.transform().forward();  // cameras look along -z
+    glm::vec3 view = camObj.transform().forward();  // cameras look along +z, like every object
     glm::vec3 toCar = glm::normalize(car.transform().position() - camObj.transform().position());
     EXPECT_GT(glm::dot(view, toCar), 0.9f);
 }
