@@ -15,7 +15,7 @@ void ObjectvisibleInvisible::onBecameVisible() {
 
 void ObjectvisibleInvisible::setDrawn(bool drawn) {
     setEnabled(drawn);
-    if (auto* renderer = object().getComponent<sky::MeshRenderer>()) renderer->setEnabled(drawn);
+    if (auto* renderer = object().component<sky::MeshRenderer>()) renderer->setEnabled(drawn);
 }
 
 SKY_REGISTER_COMPONENT(ObjectvisibleInvisible, [](sky::data::TypeBuilder<ObjectvisibleInvisible>&) {});

@@ -17,7 +17,7 @@ void AeroplaneController::onStart() {
 
 void AeroplaneController::findBody() {
     if (m_Rigidbody) return;
-    m_Rigidbody = object().getComponent<sky::Rigidbody>();
+    m_Rigidbody = object().component<sky::Rigidbody>();
     if (!m_Rigidbody) {
         sky::log::error("AeroplaneController on '" + object().name() + "' has no Rigidbody");
         return;

@@ -4,10 +4,10 @@
 #include <cmath>
 
 void AeroplanePropellerAnimator::onCreated() {
-    m_Plane = object().getComponent<AeroplaneController>();
-    if (m_PropellorModel) m_PropellorModelRenderer = m_PropellorModel->getComponent<sky::MeshRenderer>();
+    m_Plane = object().component<AeroplaneController>();
+    if (m_PropellorModel) m_PropellorModelRenderer = m_PropellorModel->component<sky::MeshRenderer>();
     if (m_PropellorBlur) {
-        m_PropellorBlurRenderer = m_PropellorBlur->getComponent<sky::MeshRenderer>();
+        m_PropellorBlurRenderer = m_PropellorBlur->component<sky::MeshRenderer>();
         if (m_PropellorModel) m_PropellorBlur->setParent(m_PropellorModel.get(), true);
     }
 }
@@ -50,7 +50,7 @@ void SpeedParticlesEnabler::particlesState(bool temp) {
 }
 
 void SpeedParticlesEnabler::onUpdate() {
-    auto* body = object().getComponent<sky::Rigidbody>();
+    auto* body = object().component<sky::Rigidbody>();
     if (!body) return;
     glm::vec3 v = body->velocity();
     float v2 = glm::dot(v, v);

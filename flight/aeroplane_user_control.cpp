@@ -19,7 +19,7 @@ float readAxis(const sky::World& world, const char* name) {
 }  // namespace
 
 void AeroplaneUserControl2Axis::onCreated() {
-    m_Aeroplane = object().getComponent<AeroplaneController>();
+    m_Aeroplane = object().component<AeroplaneController>();
 }
 
 void AeroplaneUserControl2Axis::onFixedUpdate() {
@@ -35,7 +35,7 @@ void AeroplaneUserControl2Axis::onFixedUpdate() {
 }
 
 void AeroplaneUserControl4Axis::onCreated() {
-    m_Aeroplane = object().getComponent<AeroplaneController>();
+    m_Aeroplane = object().component<AeroplaneController>();
     if (auto* in = world().service<sky::input::InputState>()) in->setAxis("Vertical", 0);
 }
 

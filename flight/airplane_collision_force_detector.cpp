@@ -13,7 +13,7 @@ void takeControlsAway(sky::World& world, sky::SceneObject& plane) {
     flight::hideGameplayButtons();
     flight::withdrawFlightAxes(world);
     flight::setThrottleBar(0);
-    if (auto* model = plane.getComponent<AeroplaneController>()) model->Immobilize();
+    if (auto* model = plane.component<AeroplaneController>()) model->Immobilize();
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ void Autopilot::press(const char* operation) {
 
 float Autopilot::groundHeightBelow(const glm::vec3& p) const {
     sky::RaycastHit hit;
-    auto* body = object().getComponent<sky::Rigidbody>();
+    auto* body = object().component<sky::Rigidbody>();
     if (sky::raycast(world(), p + glm::vec3(0, 1, 0), glm::vec3(0, -1, 0), flight::kUnlimited, hit, body)) {
         return p.y + 1 - hit.distance;
     }
@@ -61,8 +61,8 @@ float Autopilot::speedThrottle(AeroplaneController& model, float speed, float ba
 void Autopilot::apply(const Steer& s, AeroplaneController& model) {
     auto* in = world().service<sky::input::InputState>();
     if (!in) return;
-    auto* tilt = object().getComponent<AeroplaneUserControl4Axis>();
-    auto* stick = object().getComponent<AeroplaneUserControl2Axis>();
+    auto* tilt = object().component<AeroplaneUserControl4Axis>();
+    auto* stick = object().component<AeroplaneUserControl2Axis>();
     bool tiltMode = tilt && tilt->isActiveAndEnabled();
     float maxRoll = (tiltMode ? tilt->maxRollAngle : stick ? stick->maxRollAngle : 80.f) * kDeg;
     float maxPitch = (tiltMode ? tilt->maxPitchAngle : stick ? stick->maxPitchAngle : 80.f) * kDeg;
@@ -98,7 +98,7 @@ Autopilot::Steer Autopilot::course(AeroplaneController& model, const glm::vec3& 
     const glm::vec3 p = transform().position();
     Steer s;
     s.bank = std::clamp(1.5f * headingErrorTo(target), -maxBankDegrees * kDeg, maxBankDegrees * kDeg);
-    float vy = object().getComponent<sky::Rigidbody>()->velocity().y;
+    float vy = object().component<sky::Rigidbody>()->velocity().y;
     float climb = 0.02f * (target.y - p.y) - 0.01f * vy;
     s.climb = std::clamp(climb, -8 * kDeg, climbDegrees * kDeg) + 0.15f * std::abs(s.bank);
     s.throttle = speedThrottle(model, cruiseSpeed, 0.6f);
@@ -116,7 +116,7 @@ Autopilot::Steer Autopilot::approach(AeroplaneController& model, sky::SceneObjec
         if (glm::dot(zt.position() - p, runwayDir_) < 0) runwayDir_ = -runwayDir_;
     }
     float halfLength = 50;
-    if (auto* c = zone.getComponent<sky::Collider>()) {
+    if (auto* c = zone.component<sky::Collider>()) {
         halfLength = 0.5f * c->size.z * std::abs(zt.lossyScale().z);
     }
     glm::vec3 touchdown = zt.position() - runwayDir_ * (halfLength * 0.6f);
@@ -124,7 +124,7 @@ Autopilot::Steer Autopilot::approach(AeroplaneController& model, sky::SceneObjec
     glm::vec3 rel = p - touchdown;
     float along = glm::dot(rel, runwayDir_);
     float height = p.y - groundHeightBelow(p) - restHeight_;
-    float vy = object().getComponent<sky::Rigidbody>()->velocity().y;
+    float vy = object().component<sky::Rigidbody>()->velocity().y;
 
     Steer s;
     if (phase_ == Phase::Rollout || (phase_ == Phase::Flare && height < 0.5f && vy > -1.f)) {
@@ -168,7 +168,7 @@ Autopilot::Steer Autopilot::approach(AeroplaneController& model, sky::SceneObjec
 }
 
 void Autopilot::onFixedUpdate() {
-    auto* model = object().getComponent<AeroplaneController>();
+    auto* model = object().component<AeroplaneController>();
     if (!model || !model->body()) return;
     const glm::vec3 p = transform().position();
     float height = p.y - groundHeightBelow(p) - restHeight_;
@@ -187,7 +187,7 @@ void Autopilot::onFixedUpdate() {
         case Phase::Course: {
             auto* g = flight::level();
             sky::SceneObject* next = g ? g->nextcheckpointtransorm.get() : nullptr;
-            auto* handler = object().getComponent<LevelComplete_EventHandler>();
+            auto* handler = object().component<LevelComplete_EventHandler>();
             bool landing = handler && handler->landingLevel;
             if (next && landing && next->compareTag("LevelComplete_Call")) {
                 phase_ = Phase::Approach;
@@ -197,7 +197,7 @@ void Autopilot::onFixedUpdate() {
             }
             s = next ? course(*model, next->transform().position())
                      : course(*model, p + transform().forward() * 500.f);
-            bool hasGear = object().getComponent<LandingGear>() != nullptr;
+            bool hasGear = object().component<LandingGear>() != nullptr;
             bool gearButton = g && g->landingGear_Button && g->landingGear_Button->activeInHierarchy();
             if (hasGear && gearButton && !gearRaised_ && height > gearUpHeight) {
                 gearRaised_ = true;

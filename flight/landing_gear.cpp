@@ -6,7 +6,7 @@ void LandingGear::changeLandingState(bool temp) {
     m_State = temp ? GearState::Raised : GearState::Lowered;
 }
 
-void LandingGear::onStart() { m_Animator = object().getComponent<sky::Animator>(); }
+void LandingGear::onStart() { m_Animator = object().component<sky::Animator>(); }
 
 void LandingGear::onUpdate() {
     if (m_Animator) m_Animator->setInteger("GearState", static_cast<int>(m_State));

@@ -9,7 +9,7 @@ namespace flight = sky::flight;
 namespace {
 
 void disableRenderer(sky::SceneObject& obj) {
-    if (auto* r = obj.getComponent<sky::MeshRenderer>()) r->setEnabled(false);
+    if (auto* r = obj.component<sky::MeshRenderer>()) r->setEnabled(false);
 }
 
 sky::SceneObject* playerOr(sky::SceneObject& fallback) {
@@ -29,7 +29,7 @@ void LevelComplete_EventHandler::onTriggerEnter(sky::Collider& other) {
 void LevelComplete_EventHandler::onTriggerStay(sky::Collider& other) {
     sky::SceneObject& zone = other.object();
     if (!zone.compareTag("LevelComplete_Call") || collided || !landingLevel) return;
-    auto* body = object().getComponent<sky::Rigidbody>();
+    auto* body = object().component<sky::Rigidbody>();
     if (!body) return;
     glm::vec3 v = body->velocity();
     if (glm::dot(v, v) < landingSpeedLimitSquared(flight::levelNumber())) {

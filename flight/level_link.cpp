@@ -39,7 +39,7 @@ void setNextCheckpoint(SceneObject* checkpoint) {
 void setThrottleBar(float value) {
     auto* g = level();
     if (!g || !g->throttleBar) return;
-    if (auto* bar = g->throttleBar->getComponent<ui::Scrollbar>()) bar->setValue(value);
+    if (auto* bar = g->throttleBar->component<ui::Scrollbar>()) bar->setValue(value);
 }
 
 void playDing() {
@@ -61,7 +61,7 @@ SceneObject* spawn(World& world, const data::TemplateRef& ref, const glm::vec3& 
 // The look-at component belongs to the scene-ambience module; its field is set through the
 // scene-data registry so this module needs nothing of it but its registered name.
 void setLookAtTarget(SceneObject& camera, SceneObject* target) {
-    Component* look = camera.getComponentByName("SimpleCameraLookAt");
+    Component* look = camera.componentByName("SimpleCameraLookAt");
     if (!look) return;
     const data::TypeInfo* type = data::Registry::instance().find("SimpleCameraLookAt");
     if (!type) return;

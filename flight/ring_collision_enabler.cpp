@@ -40,8 +40,8 @@ void RingCollisionEnabler::engineFailure() {
         smoke->setParent(plane);
         smoke->transform().setLocalPosition({-0.4f, 3.16f, 10.95f});
     }
-    if (auto* model = plane->getComponent<AeroplaneController>()) model->MaxEnginePower(15);
-    if (auto* propeller = plane->getComponent<AeroplanePropellerAnimator>()) {
+    if (auto* model = plane->component<AeroplaneController>()) model->MaxEnginePower(15);
+    if (auto* propeller = plane->component<AeroplanePropellerAnimator>()) {
         propeller->setEnabled(false);
     }
 }

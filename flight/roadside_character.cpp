@@ -8,7 +8,7 @@
 void CharacterAnimScript::onTriggerEnter(sky::Collider& other) {
     const sky::SceneObject& hit = other.object();
     if (!hit.compareTag("FrontTrigger") && !hit.compareTag("BackTrigger")) return;
-    if (auto* anim = object().getComponent<sky::Animator>()) anim->setBool("isDeath", true);
+    if (auto* anim = object().component<sky::Animator>()) anim->setBool("isDeath", true);
     startSequence(DestroyChar());
 }
 

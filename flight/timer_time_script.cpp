@@ -35,7 +35,7 @@ void TimeScript::tick() {
     if (TimerVal < kWarningSeconds) {
         if (auto* text = TimerText.get()) {
             text->color = {1, 0, 0, 1};
-            auto* attention = text->object().getComponent<sky::Animator>();
+            auto* attention = text->object().component<sky::Animator>();
             if (attention && !attention->enabled()) attention->setEnabled(true);
         }
     }

@@ -24,7 +24,7 @@ sky::Sequence Hint_Populate_Data::rotateHints() {
             sky::log::warn("Hint_Populate_Data on '" + object().name() + "': hint_data is empty");
             co_return;
         }
-        auto* text = object().getComponent<sky::ui::Text>();
+        auto* text = object().component<sky::ui::Text>();
         if (!text) {
             sky::log::error("Hint_Populate_Data on '" + object().name() + "': no text widget");
             co_return;

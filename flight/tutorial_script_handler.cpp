@@ -82,7 +82,7 @@ sky::SceneObject* TutorialScript_Handler::pointer() const {
 
 void TutorialScript_Handler::setPointerParameter(const char* parameter) {
     sky::SceneObject* p = pointer();
-    auto* animator = p ? p->getComponent<sky::Animator>() : nullptr;
+    auto* animator = p ? p->component<sky::Animator>() : nullptr;
     if (animator) {
         animator->setBool(parameter, true);
     } else if (p) {
@@ -92,7 +92,7 @@ void TutorialScript_Handler::setPointerParameter(const char* parameter) {
 }
 
 sky::Collider* TutorialScript_Handler::volume(const char* shape) const {
-    for (auto* c : object().getComponents<sky::Collider>()) {
+    for (auto* c : object().componentsOfType<sky::Collider>()) {
         if (c->shape == shape) return c;
     }
     return nullptr;

@@ -15,7 +15,7 @@ sky::Sequence BrakeButtonTrigger::hint() {
 }
 
 void BrakeButtonTrigger::setHintRunning(bool running) {
-    auto* animator = brakeButton ? brakeButton->getComponent<sky::Animator>() : nullptr;
+    auto* animator = brakeButton ? brakeButton->component<sky::Animator>() : nullptr;
     if (!animator) {
         sky::log::error("BrakeButtonTrigger on '" + object().name() +
                         "': brakeButton has no animation controller");

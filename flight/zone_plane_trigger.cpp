@@ -13,7 +13,7 @@ void PlaneTrigger::onTriggerExit(sky::Collider& other) {
 // The boat's motion lives in the ambience library, which is built after this one; the
 // component is reached by its registered name so flight does not link ambience.
 void PlaneTrigger::setBoatRunning(bool running) {
-    sky::Component* boat = object().getComponentByName("Boat");
+    sky::Component* boat = object().componentByName("Boat");
     if (!boat) {
         sky::log::error("PlaneTrigger on '" + object().name() + "': the object has no Boat");
         return;

@@ -10,7 +10,7 @@ void ShowWarning::onTriggerEnter(sky::Collider& other) {
         sky::log::error("ShowWarning on '" + object().name() + "': warningText is empty");
     } else {
         sky::SceneObject* holder = sky::childPath(warningText.get(), {0});
-        auto* text = holder ? holder->getComponent<sky::ui::Text>() : nullptr;
+        auto* text = holder ? holder->component<sky::ui::Text>() : nullptr;
         if (text) {
             text->setText(warningMsg);
         } else if (holder) {

@@ -4,7 +4,7 @@
 #include "app/scenedata/registry.h"
 
 void SpeedUp::onTriggerEnter(sky::Collider& other) {
-    auto* follower = other.object().getComponent<sky::PathFollower>();
+    auto* follower = other.object().component<sky::PathFollower>();
     if (!follower) return;
     follower->speed = speed;
     if (object().name() == kRemovalZoneName) world().destroy(other.object(), kRemoveAfter);

@@ -9,7 +9,7 @@ namespace {
 
 // The follower that moves the zone's own object; a zone without one is bad scene data.
 sky::PathFollower* ownFollower(sky::Component& zone) {
-    auto* follower = zone.object().getComponent<sky::PathFollower>();
+    auto* follower = zone.object().component<sky::PathFollower>();
     if (!follower) {
         sky::log::error(std::string(zone.typeName()) + " on '" + zone.object().name() +
                         "': the object has no PathFollower");

@@ -61,7 +61,7 @@ void Gameplay_Script_Handler::ChangeControls(SceneObject* button) {
     sky::TiltControlHooks* tilt = player ? sky::findHook<sky::TiltControlHooks>(*player) : nullptr;
     sky::JoystickControlHooks* stick =
         player ? sky::findHook<sky::JoystickControlHooks>(*player) : nullptr;
-    auto* image = button ? button->getComponent<sky::ui::Image>() : nullptr;
+    auto* image = button ? button->component<sky::ui::Image>() : nullptr;
     if (isJoystick) {
         isJoystick = false;
         sky::setActive(joystickControls, false);
@@ -85,7 +85,7 @@ void Gameplay_Script_Handler::ChangeControls(SceneObject* button) {
 
 void Gameplay_Script_Handler::timeSpeedButton_Handler() {
     SceneObject* labelObject = sky::childPath(timeSpeedButton.get(), {0});
-    auto* label = labelObject ? labelObject->getComponent<sky::ui::Text>() : nullptr;
+    auto* label = labelObject ? labelObject->component<sky::ui::Text>() : nullptr;
     if (time2x) {
         time2x = false;
         if (label)
@@ -103,7 +103,7 @@ void Gameplay_Script_Handler::applyBrakes() {
     if (auto* model = flightModel())
         model->applyingBrakes(true);
     if (throttleBar) {
-        if (auto* bar = throttleBar->getComponent<sky::ui::Scrollbar>())
+        if (auto* bar = throttleBar->component<sky::ui::Scrollbar>())
             bar->setValue(0);
     }
 }
@@ -122,7 +122,7 @@ void Gameplay_Script_Handler::landingGearState() {
 }
 
 void Gameplay_Script_Handler::showAlltitude() {
-    auto* slider = altitudeSlider ? altitudeSlider->getComponent<sky::ui::Slider>() : nullptr;
+    auto* slider = altitudeSlider ? altitudeSlider->component<sky::ui::Slider>() : nullptr;
     if (player && airplaneLevel()) {
         if (auto* model = flightModel()) {
             float altitude = model->altitudeReading();
@@ -142,6 +142,6 @@ void Gameplay_Script_Handler::checkAltitude() {
     if (!landingGear_Button || !landingGear_Button->activeSelf())
         return;
     // Looked up by type name: the hint is whatever animation component the button carries.
-    if (auto* hint = landingGear_Button->getComponentByName("Animator"))
+    if (auto* hint = landingGear_Button->componentByName("Animator"))
         hint->setEnabled(true);
 }

@@ -108,7 +108,7 @@ void Gameplay_Script_Handler::click() const {
 
 void Gameplay_Script_Handler::setSoundListenerEnabled(bool enabled) const {
     if (auto* s = soundManager()) {
-        if (auto* listener = s->object().getComponent<sky::AudioListener>()) {
+        if (auto* listener = s->object().component<sky::AudioListener>()) {
             listener->setEnabled(enabled);
         }
     }
@@ -117,14 +117,14 @@ void Gameplay_Script_Handler::setSoundListenerEnabled(bool enabled) const {
 void Gameplay_Script_Handler::setPlayerAudioEnabled(bool enabled) const {
     if (!player)
         return;
-    if (auto* source = player->getComponent<sky::AudioSource>())
+    if (auto* source = player->component<sky::AudioSource>())
         source->setEnabled(enabled);
 }
 
 void Gameplay_Script_Handler::setPlayerKinematic(bool kinematic) const {
     if (!player)
         return;
-    if (auto* body = player->getComponent<sky::Rigidbody>())
+    if (auto* body = player->component<sky::Rigidbody>())
         body->setKinematic(kinematic);
 }
 

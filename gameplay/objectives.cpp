@@ -18,7 +18,7 @@ namespace {
 
 void writeDialogText(SceneObject* dialog, const std::string& text) {
     SceneObject* holder = sky::childPath(dialog, {1, 1});
-    auto* label = holder ? holder->getComponent<sky::ui::Text>() : nullptr;
+    auto* label = holder ? holder->component<sky::ui::Text>() : nullptr;
     if (label) {
         label->setText(text);
     } else if (holder) {
@@ -72,7 +72,7 @@ sky::Sequence Gameplay_Script_Handler::minor_delayinobjective() {
     SceneObject* throttleGroup = sky::childPath(gp_2.get(), {1});
     sky::setActive(throttleGroup, true);
     if (SceneObject* bar = sky::childPath(throttleGroup, {3})) {
-        if (auto* scrollbar = bar->getComponent<sky::ui::Scrollbar>())
+        if (auto* scrollbar = bar->component<sky::ui::Scrollbar>())
             scrollbar->setValue(0.67f);
     }
     co_await sky::waitSeconds(1.5);

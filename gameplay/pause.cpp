@@ -70,7 +70,7 @@ void Gameplay_Script_Handler::respawan() {
     if (!zone || !zone->reached() || !playerbus || !trigger)
         return;
     glm::vec3 to = trigger->transform().position();
-    if (auto* body = playerbus->getComponent<sky::Rigidbody>()) {
+    if (auto* body = playerbus->component<sky::Rigidbody>()) {
         body->teleport(to, playerbus->transform().rotation());
     } else {
         playerbus->transform().setPosition(to);

@@ -10,24 +10,24 @@ namespace {
 
 void connectPlatformPackages() {
     GameServices::setPlaneCameraTarget = [](SceneObject& camera, SceneObject& target) {
-        if (auto* f = camera.getComponent<FollowCamera>()) {
+        if (auto* f = camera.component<FollowCamera>()) {
             f->setTarget(&target);
         } else {
             log::warn("'" + camera.name() + "' has no FollowCamera to follow the aeroplane");
         }
     };
     GameServices::setVehicleCameraTarget = [](SceneObject& camera, SceneObject& vehicle) {
-        if (auto* k = camera.getComponent<VehicleCamera>()) {
+        if (auto* k = camera.component<VehicleCamera>()) {
             k->setPlayerVehicle(&vehicle);
         } else {
             log::warn("'" + camera.name() + "' has no VehicleCamera to follow the vehicle");
         }
     };
     GameServices::setVehicleCameraUsable = [](SceneObject& camera, bool usable) {
-        if (auto* k = camera.getComponent<VehicleCamera>()) k->setUsable(usable);
+        if (auto* k = camera.component<VehicleCamera>()) k->setUsable(usable);
     };
     GameServices::setMinimapTarget = [](SceneObject& minimap, SceneObject& target) {
-        if (auto* m = minimap.getComponent<Minimap>()) {
+        if (auto* m = minimap.component<Minimap>()) {
             m->setTarget(&target);
         } else {
             log::warn("'" + minimap.name() + "' has no Minimap to track the vehicle");

@@ -15,7 +15,7 @@ void VoiceOverHandler::playPreLanding() {
 void VoiceOverHandler::playRandom(const std::vector<sky::data::AssetRef>& clips) {
     if (clips.empty())
         return;
-    auto* source = object().getComponent<sky::AudioSource>();
+    auto* source = object().component<sky::AudioSource>();
     if (!source) {
         sky::log::warn("VoiceOverHandler on '" + object().name() + "' has no audio source");
         return;
@@ -26,7 +26,7 @@ void VoiceOverHandler::playRandom(const std::vector<sky::data::AssetRef>& clips)
 }
 
 void VoiceOverHandler::playAudio() {
-    auto* source = object().getComponent<sky::AudioSource>();
+    auto* source = object().component<sky::AudioSource>();
     if (!source)
         return;
     source->stop();

@@ -13,7 +13,7 @@ namespace {
 
 sky::ui::Text* valueText(sky::SceneObject* button) {
     sky::SceneObject* holder = sky::childPath(button, {0});
-    return holder ? holder->getComponent<sky::ui::Text>() : nullptr;
+    return holder ? holder->component<sky::ui::Text>() : nullptr;
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ void collectFairHandler::onEnabled() {
 
 void collectFairHandler::setButtonsInteractable(bool on) {
     for (auto& b : Buttons) {
-        if (auto* button = b ? b->getComponent<sky::ui::Button>() : nullptr) {
+        if (auto* button = b ? b->component<sky::ui::Button>() : nullptr) {
             button->setInteractable(on);
         }
     }
@@ -80,7 +80,7 @@ void collectFairHandler::showSum() {
 }
 
 void collectFairHandler::buttonClick(sky::SceneObject* t) {
-    sky::ui::Text* text = t ? t->getComponent<sky::ui::Text>() : nullptr;
+    sky::ui::Text* text = t ? t->component<sky::ui::Text>() : nullptr;
     if (!text) {
         sky::log::error("collectFairHandler.buttonClick: the object passed carries no text");
         return;
@@ -90,7 +90,7 @@ void collectFairHandler::buttonClick(sky::SceneObject* t) {
 
 void collectFairHandler::buttonClick(sky::ui::Text& t) {
     if (sky::SceneObject* owner = t.object().parent()) {
-        if (auto* button = owner->getComponent<sky::ui::Button>()) button->setInteractable(false);
+        if (auto* button = owner->component<sky::ui::Button>()) button->setInteractable(false);
     }
     int value = 0;
     const std::string& s = t.text;

@@ -38,7 +38,7 @@ glm::vec3 middleOf(const sky::SceneObject& car) {
 }
 
 float spotLength(const sky::SceneObject& spot) {
-    const auto* c = spot.getComponent<sky::Collider>();
+    const auto* c = spot.component<sky::Collider>();
     return c ? c->size.z * spot.transform().lossyScale().z : 6.f;
 }
 
@@ -80,7 +80,7 @@ void DrivingBot::onUpdate() {
     glm::vec3 pos = car->transform().position();
     if (dt > 0) speed_ = glm::dot(pos - lastPosition_, car->transform().forward()) / dt;
     lastPosition_ = pos;
-    auto* body = car->getComponent<sky::Rigidbody>();
+    auto* body = car->component<sky::Rigidbody>();
     if (body && body->kinematic()) {
         phase_ = Phase::Frozen;
         release();
@@ -133,13 +133,13 @@ void DrivingBot::parkAt(sky::SceneObject& car, const sky::SceneObject& s) {
 
 // Reverse parking is the vehicle's own rule (a camper rig backs in); the field forces it.
 bool DrivingBot::backsIn(const sky::SceneObject& car) const {
-    const auto* parking = car.getComponent<ParkingHandler>();
+    const auto* parking = car.component<ParkingHandler>();
     return reverse || (parking && parking->IsReverse && !parking->IsSimple);
 }
 
 // The parking indicator a player watches: full means this spot's parking is done.
 bool DrivingBot::parkingFull(const sky::SceneObject& car) const {
-    const auto* parking = car.getComponent<ParkingHandler>();
+    const auto* parking = car.component<ParkingHandler>();
     const sky::ui::Image* fill = parking ? parking->ParkingImage.get() : nullptr;
     return fill && fill->fillAmount >= 1.f;
 }
@@ -228,7 +228,7 @@ sky::Sequence DrivingBot::tapFare(collectFairHandler* dialogPtr) {
     auto* ui = world().service<sky::ui::UiSystem>();
     auto label = [](sky::SceneObject* o) -> std::string {
         sky::SceneObject* t = o && o->childCount() ? &o->child(0) : nullptr;
-        auto* text = t ? t->getComponent<sky::ui::Text>() : nullptr;
+        auto* text = t ? t->component<sky::ui::Text>() : nullptr;
         return text ? text->text : std::string();
     };
     auto number = [](const std::string& s) {

@@ -87,7 +87,7 @@ void ParkingHandler::onTriggerExit(sky::Collider& other) {
 }
 
 bool ParkingHandler::endInside(const sky::Ref<sky::SceneObject>& end) const {
-    const CheckingTrigger* c = end ? end->getComponent<CheckingTrigger>() : nullptr;
+    const CheckingTrigger* c = end ? end->component<CheckingTrigger>() : nullptr;
     return c && c->isTrigger;
 }
 
@@ -123,7 +123,7 @@ void ParkingHandler::onTriggerStay(sky::Collider& other) {
 }
 
 void ParkingHandler::reverseStay(sky::Collider& other) {
-    ParkingTrigger* latch = other.object().getComponent<ParkingTrigger>();
+    ParkingTrigger* latch = other.object().component<ParkingTrigger>();
     if (!latch) return;
     if (latch->BackTrigger) {
         if (!endInside(Fronttrigger)) return;
@@ -163,7 +163,7 @@ void ParkingHandler::handOver() {
     });
     Gameplay_Script_Handler* g = Gsh.get();
     if (g && g->playerbus) {
-        if (auto* body = g->playerbus->getComponent<sky::Rigidbody>()) body->setKinematic(true);
+        if (auto* body = g->playerbus->component<sky::Rigidbody>()) body->setKinematic(true);
     }
     if (g) g->hide_all_game_play_buttons();
     if (!walkpassenger.empty()) walkpassenger.raise();

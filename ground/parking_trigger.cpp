@@ -21,7 +21,7 @@ void ParkingTrigger::onTriggerExit(sky::Collider& other) {
 void ParkingTrigger::onDisabled() {
     // The marker belongs to the minimap package, reached by its registered name so that the
     // spot works (without a marker) in builds that leave the minimap out.
-    if (sky::Component* marker = object().getComponentByName(kMarkerType)) {
+    if (sky::Component* marker = object().componentByName(kMarkerType)) {
         sky::data::callOperation(*marker, kMarkerDestroyOp, true);
     }
 }

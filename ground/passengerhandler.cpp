@@ -38,11 +38,11 @@ void Passengerhandler::onStart() {
     Passengers = world().findWithTag("Passenger");
     sky::WaypointPath* path = nullptr;
     if (PassengerWaypoints && PassengerWaypoints->childCount() > 0) {
-        path = PassengerWaypoints->child(0).getComponent<sky::WaypointPath>();
+        path = PassengerWaypoints->child(0).component<sky::WaypointPath>();
     }
     if (!path) sky::log::error("Passengerhandler: no passenger path at child 0 of the waypoints");
     for (sky::SceneObject* p : childrenOf(Passengers)) {
-        if (auto* follower = p->getComponent<sky::PathFollower>()) follower->setPath(path);
+        if (auto* follower = p->component<sky::PathFollower>()) follower->setPath(path);
     }
 }
 
@@ -63,8 +63,8 @@ void Passengerhandler::onDisabled() {
 void Passengerhandler::MakePassengersWalk() {
     sky::setActive(Camera, true);
     for (sky::SceneObject* p : childrenOf(Passengers)) {
-        if (auto* anim = p->getComponent<sky::Animator>()) anim->setBool("isWalking", true);
-        if (auto* follower = p->getComponent<sky::PathFollower>()) follower->setEnabled(true);
+        if (auto* anim = p->component<sky::Animator>()) anim->setBool("isWalking", true);
+        if (auto* follower = p->component<sky::PathFollower>()) follower->setEnabled(true);
     }
     startSequence(Turnoff_Passengers());
 }
@@ -72,7 +72,7 @@ void Passengerhandler::MakePassengersWalk() {
 void Passengerhandler::setDoorOpen(bool open) {
     Gameplay_Script_Handler* g = Gsh.get();
     sky::SceneObject* bus = g ? g->playerbus.get() : nullptr;
-    sky::Animator* anim = bus ? bus->getComponent<sky::Animator>() : nullptr;
+    sky::Animator* anim = bus ? bus->component<sky::Animator>() : nullptr;
     if (!anim) {
         sky::log::error("Passengerhandler: the vehicle has no door animation");
         return;
@@ -120,7 +120,7 @@ void Passengerhandler::actOnPassengerTask() {
 void Passengerhandler::EnablePasengerInVehicle() {
     Gameplay_Script_Handler* g = Gsh.get();
     if (g && g->playerbus) {
-        if (auto* body = g->playerbus->getComponent<sky::Rigidbody>()) body->setKinematic(false);
+        if (auto* body = g->playerbus->component<sky::Rigidbody>()) body->setKinematic(false);
     }
     if (g) g->show_all_game_play_buttons();
     puh = world().findComponent<ParkingUIHandler>();

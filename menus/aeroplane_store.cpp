@@ -22,7 +22,7 @@ void showDialog(Menus_Script_Handler& menu, const std::string& message) {
     if (!dialog) return log::error("buyProduct: the menu has no unlock dialog");
     dialog->setActive(true);
     if (dialog->childCount() > 1) {
-        if (auto* text = dialog->child(1).getComponentInChildren<ui::Text>(true)) {
+        if (auto* text = dialog->child(1).componentInChildren<ui::Text>(true)) {
             text->setText(message);
             return;
         }

@@ -70,7 +70,7 @@ sky::Sequence DailyBonusHandler::countdown() {
             }
         }
         if (dailybonusButtonAnimatio) {
-            if (auto* animator = dailybonusButtonAnimatio->getComponent<sky::Animator>()) {
+            if (auto* animator = dailybonusButtonAnimatio->component<sky::Animator>()) {
                 animator->setEnabled(RemainingTime <= 0);
             }
         }

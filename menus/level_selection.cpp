@@ -24,7 +24,7 @@ void setActive(const sky::Ref<sky::SceneObject>& o, bool on) {
 
 void setInteractable(const sky::Ref<sky::SceneObject>& o, bool on) {
     if (!o) return;
-    if (auto* button = o->getComponent<sky::ui::Button>()) button->setInteractable(on);
+    if (auto* button = o->component<sky::ui::Button>()) button->setInteractable(on);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ sky::AudioSource* SoundManager_Script::sourceAt(int index) const {
                         std::to_string(index));
         return nullptr;
     }
-    auto* source = object().child(static_cast<std::size_t>(index)).getComponent<sky::AudioSource>();
+    auto* source = object().child(static_cast<std::size_t>(index)).component<sky::AudioSource>();
     if (!source) {
         sky::log::error("SoundManager_Script: child " + std::to_string(index) + " of '" +
                         object().name() + "' has no audio source");

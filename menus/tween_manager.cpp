@@ -36,7 +36,7 @@ sky::tween::TweenSystem* TweenManager::tweens() const {
 }
 
 void TweenManager::onEnabled() {
-    rect = object().getComponent<sky::ui::RectTransform>();
+    rect = object().component<sky::ui::RectTransform>();
     auto* tw = tweens();
     if (!tw) return;
     if (rect) tw->stop(rect->id().key());
@@ -105,7 +105,7 @@ void TweenManager::Shake() {
 }
 
 void TweenManager::fades(sky::tween::TweenSystem& tw) {
-    if (auto* image = object().getComponent<sky::ui::Image>()) {
+    if (auto* image = object().component<sky::ui::Image>()) {
         TweenDef def;
         def.duration = duration;
         def.mode = UpdateMode::RealTime;

@@ -79,7 +79,7 @@ Component& SceneObject::attachComponent(std::unique_ptr<Component> component) {
     return c;
 }
 
-Component* SceneObject::getComponentByName(std::string_view typeName) const {
+Component* SceneObject::componentByName(std::string_view typeName) const {
     for (auto& c : components_) {
         if (c->typeName() == typeName) return c.get();
     }

@@ -72,14 +72,14 @@ public:
     Component& attachComponent(std::unique_ptr<Component> component);
     /// First component of type T (or derived from T); nullptr when none.
     template <class T>
-    T* getComponent() const {
+    T* component() const {
         for (auto& c : components_) {
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         }
         return nullptr;
     }
     template <class T>
-    std::vector<T*> getComponents() const {
+    std::vector<T*> componentsOfType() const {
         std::vector<T*> out;
         for (auto& c : components_) {
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
@@ -88,21 +88,21 @@ public:
     }
     /// First T on this object or any descendant (active or not when includeInactive).
     template <class T>
-    T* getComponentInChildren(bool includeInactive = false) const {
-        if (auto* t = getComponent<T>(); t && (includeInactive || liveActive_)) return t;
+    T* componentInChildren(bool includeInactive = false) const {
+        if (auto* t = component<T>(); t && (includeInactive || liveActive_)) return t;
         for (auto* ch : children_) {
-            if (auto* t = ch->getComponentInChildren<T>(includeInactive)) return t;
+            if (auto* t = ch->componentInChildren<T>(includeInactive)) return t;
         }
         return nullptr;
     }
     template <class T>
     void collectComponentsInChildren(std::vector<T*>& out, bool includeInactive = true) const {
         if (includeInactive || liveActive_) {
-            for (auto* t : getComponents<T>()) out.push_back(t);
+            for (auto* t : componentsOfType<T>()) out.push_back(t);
         }
         for (auto* ch : children_) ch->collectComponentsInChildren<T>(out, includeInactive);
     }
-    Component* getComponentByName(std::string_view typeName) const;
+    Component* componentByName(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
 private:

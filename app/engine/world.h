@@ -66,7 +66,7 @@ public:
     template <class T>
     T* findComponent(bool includeInactive = false) const {
         for (auto* r : roots_) {
-            if (auto* t = r->getComponentInChildren<T>(includeInactive)) return t;
+            if (auto* t = r->componentInChildren<T>(includeInactive)) return t;
         }
         return nullptr;
     }

@@ -20,7 +20,7 @@ constexpr float kLongestRay = 1.0e6f;
 
 Rigidbody* Collider::attachedRigidbody() const {
     for (SceneObject* o = &object(); o; o = o->parent()) {
-        for (auto* rb : o->getComponents<Rigidbody>()) {
+        for (auto* rb : o->componentsOfType<Rigidbody>()) {
             if (rb->isActiveAndEnabled()) return rb;
         }
     }

@@ -138,9 +138,9 @@ void main() {
         float ndl = max(dot(n, -uLightDir), 0.0);
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         vec3 h = normalize(v - uLightDir);
-        float spec = pow(max(dot(n, h), 0.0), 40.0) * uSpecular * shadow * ndl;
+        float highlight = pow(max(dot(n, h), 0.0), 40.0) * uSpecular * shadow * ndl;
         float rim = pow(1.0 - max(dot(n, v), 0.0), 4.0) * 0.12;
-        vec3 lit = base.rgb * (ambient + uLightColour * ndl * shadow) + uLightColour * spec;
+        vec3 lit = base.rgb * (ambient + uLightColour * ndl * shadow) + uLightColour * highlight;
         colour = vec4(lit + ambient * rim + uEmissive, base.a);
     }
     colour.rgb = mix(colour.rgb, uFogColour, fogAmount(dist));

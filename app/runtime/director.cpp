@@ -140,7 +140,7 @@ void Director::attachBot() {
         }
     });
     if (!target) return;
-    if (!target->getComponentByName(botType)) {
+    if (!target->componentByName(botType)) {
         const data::TypeInfo* t = data::Registry::instance().find(botType);
         if (!t) {
             finishLevel(false, std::string("no ") + botType + " in this build");

@@ -86,7 +86,7 @@ bool Harness::call(const std::string& path, const std::string& op, const data::A
 
 data::Json Harness::field(const std::string& path, const std::string& component, const std::string& name) {
     SceneObject* o = find(path);
-    Component* c = o ? o->getComponentByName(component) : nullptr;
+    Component* c = o ? o->componentByName(component) : nullptr;
     return c ? data::readField(*c, name) : data::Json();
 }
 

@@ -196,7 +196,7 @@ struct FieldTraits<Ref<U>> {
         ctx.defer([target, ref, &ctx, p] {
             SceneObject* o = ctx.resolve(ref);
             if (!o) return ctx.error(p, "dangling reference '" + ref + "'");
-            U* c = o->getComponent<U>();
+            U* c = o->component<U>();
             if (!c) return ctx.error(p, "'" + ref + "' has no " + std::string(U::kTypeName));
             *target = c;
         });

@@ -10,11 +10,11 @@ namespace sky::ui {
 namespace {
 
 bool barValue(const SceneObject& o, float& out) {
-    if (auto* s = o.getComponent<Scrollbar>()) {
+    if (auto* s = o.component<Scrollbar>()) {
         out = s->value();
         return true;
     }
-    if (auto* s = o.getComponent<Slider>()) {
+    if (auto* s = o.component<Slider>()) {
         float range = s->maxValue() - s->minValue();
         out = range > 0 ? (s->value() - s->minValue()) / range : 0.f;
         return true;
@@ -30,7 +30,7 @@ void BarAxis::onUpdate() {
     auto* in = world().service<input::InputState>();
     if (in && (!increaseAction.empty() || !decreaseAction.empty())) {
         float dir = (in->buttonHeld(increaseAction) ? 1.f : 0.f) - (in->buttonHeld(decreaseAction) ? 1.f : 0.f);
-        auto* bar = object().getComponent<Scrollbar>();
+        auto* bar = object().component<Scrollbar>();
         if (dir != 0 && bar) {
             float dt = static_cast<float>(world().time().unscaledDeltaTime);
             bar->setValue(std::clamp(bar->value() + dir * keyRate * dt, 0.f, 1.f));

@@ -102,13 +102,13 @@ void UiSystem::emitNode(const Node& n, std::vector<UiDrawCmd>& out) const {
     if (n.clipped && n.clip.intersect(n.rect).empty())
         return;  // wholly clipped away
     float ppu = std::min(std::abs(n.space.scale.x), std::abs(n.space.scale.y));
-    if (auto* img = o.getComponent<Image>(); img && img->enabled()) {
+    if (auto* img = o.component<Image>(); img && img->enabled()) {
         glm::vec4 tint(1.0f);
-        if (auto* s = o.getComponent<Selectable>())
+        if (auto* s = o.component<Selectable>())
             tint = s->tint();
         emitImage(*img, n.rect, tint, n.alpha, ppu, n.rotation, out);
     }
-    if (auto* t = o.getComponent<Text>(); t && t->enabled())
+    if (auto* t = o.component<Text>(); t && t->enabled())
         emitText(*t, n.rect, n.alpha, ppu, out);
 }
 
@@ -135,7 +135,7 @@ void UiSystem::buildDrawList(std::vector<UiDrawCmd>& out, int screenWidth, int s
         }
         const Node& n = nodes_[i];
         emitNode(n, out);
-        auto* mask = n.object->getComponent<RectMask>();
+        auto* mask = n.object->component<RectMask>();
         if (mask && mask->enabled() && n.end > i + 1) {
             UiDrawCmd c;
             c.kind = UiDrawCmd::Kind::PushClip;

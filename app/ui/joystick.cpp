@@ -67,7 +67,7 @@ void Joystick::steer(const PointerInput& in) {
 void Joystick::write(glm::vec2 v, glm::vec2 knobUnits) {
     value_ = v;
     if (SceneObject* k = knobObject()) {
-        if (auto* rt = k->getComponent<RectTransform>())
+        if (auto* rt = k->component<RectTransform>())
             rt->anchoredPosition = knobUnits;
     }
     if (VirtualAxisSink* sink = VirtualAxisSink::installed()) {

@@ -55,7 +55,7 @@ UiSystem::Space UiSystem::childSpace(const Space& parent, SceneObject& child) {
     const UiRect& p = parent.local;
     Space s;
     glm::vec2 pivot{0.5f};
-    if (auto* rt = child.getComponent<RectTransform>()) {
+    if (auto* rt = child.component<RectTransform>()) {
         glm::vec2 pmin{p.x, p.y}, psize{p.w, p.h};
         glm::vec2 amin = pmin + rt->anchorMin * psize;
         glm::vec2 amax = pmin + rt->anchorMax * psize;
@@ -85,7 +85,7 @@ UiRect UiSystem::toScreen(const Space& s) {
 
 static bool hasCanvasAbove(const SceneObject& object) {
     for (SceneObject* p = object.parent(); p; p = p->parent()) {
-        if (p->getComponent<Canvas>())
+        if (p->component<Canvas>())
             return true;
     }
     return false;
@@ -120,12 +120,12 @@ void UiSystem::layoutObject(SceneObject& object, const Node& parent, bool isCanv
     n.clipped = parent.clipped;
     n.alpha = parent.alpha;
     n.blocks = parent.blocks;
-    if (auto* g = object.getComponent<CanvasGroup>(); g && g->enabled()) {
+    if (auto* g = object.component<CanvasGroup>(); g && g->enabled()) {
         n.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
         n.blocks = n.blocks && g->blocksRaycasts;
     }
     n.rotation = parent.rotation + (isCanvas ? 0.0f : object.transform().localEulerDegrees().z);
-    if (auto* rt = object.getComponent<RectTransform>())
+    if (auto* rt = object.component<RectTransform>())
         rt->lastRect_ = n.rect;
 
     std::size_t self = nodes_.size();
@@ -134,7 +134,7 @@ void UiSystem::layoutObject(SceneObject& object, const Node& parent, bool isCanv
 
     // A mask clips what lies below it, not itself.
     Node inherited = n;
-    if (auto* m = object.getComponent<RectMask>(); m && m->enabled()) {
+    if (auto* m = object.component<RectMask>(); m && m->enabled()) {
         inherited.clip = n.clipped ? n.clip.intersect(n.rect) : n.rect;
         inherited.clipped = true;
     }
@@ -161,7 +161,7 @@ UiRect UiSystem::screenRect(SceneObject& object) {
     std::vector<SceneObject*> chain;
     const Canvas* canvas = nullptr;
     for (SceneObject* o = &object; o; o = o->parent()) {
-        if (auto* c = o->getComponent<Canvas>(); c && !hasCanvasAbove(*o)) {
+        if (auto* c = o->component<Canvas>(); c && !hasCanvasAbove(*o)) {
             canvas = c;
             break;
         }

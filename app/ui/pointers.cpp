@@ -14,12 +14,12 @@ bool UiSystem::takesPointers(const Node& n) const {
     if (!n.blocks || n.alpha <= 0)
         return false;
     const SceneObject& o = *n.object;
-    if (auto* img = o.getComponent<Image>(); img && img->enabled() && img->raycastTarget) {
+    if (auto* img = o.component<Image>(); img && img->enabled() && img->raycastTarget) {
         return true;
     }
-    if (auto* t = o.getComponent<Text>(); t && t->enabled() && t->raycastTarget)
+    if (auto* t = o.component<Text>(); t && t->enabled() && t->raycastTarget)
         return true;
-    auto* s = o.getComponent<Selectable>();
+    auto* s = o.component<Selectable>();
     return s && s->enabled();
 }
 
@@ -37,11 +37,11 @@ SceneObject* UiSystem::hitTest(glm::vec2 p) {
 
 Selectable* UiSystem::handlerFor(SceneObject* hit) const {
     for (SceneObject* o = hit; o; o = o->parent()) {
-        for (auto* s : o->getComponents<Selectable>()) {
+        for (auto* s : o->componentsOfType<Selectable>()) {
             if (s->enabled())
                 return s;
         }
-        if (o->getComponent<Canvas>())
+        if (o->component<Canvas>())
             break;
     }
     return nullptr;
@@ -170,7 +170,7 @@ bool UiSystem::pointerOverUi(PointerId id) {
 }
 
 bool UiSystem::click(SceneObject& object) {
-    auto* button = object.getComponent<Button>();
+    auto* button = object.component<Button>();
     if (!button) {
         log::error("ui: click on '" + object.name() + "', which has no Button");
         return false;

@@ -9,7 +9,7 @@ bool Selectable::isInteractable() const {
     if (!interactable || !enabled() || !object().activeInHierarchy())
         return false;
     for (const SceneObject* o = &object(); o; o = o->parent()) {
-        if (auto* g = o->getComponent<CanvasGroup>(); g && g->enabled() && !g->interactable) {
+        if (auto* g = o->component<CanvasGroup>(); g && g->enabled() && !g->interactable) {
             return false;
         }
     }

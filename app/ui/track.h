@@ -35,7 +35,7 @@ inline float alongTrack(const UiRect& r, glm::vec2 p, Direction d) {
 inline void anchorAlong(SceneObject* part, Direction d, float from, float to) {
     if (!part)
         return;
-    auto* rt = part->getComponent<RectTransform>();
+    auto* rt = part->component<RectTransform>();
     if (!rt)
         return;
     bool reversed = d == Direction::RightToLeft || d == Direction::TopToBottom;

@@ -69,7 +69,7 @@ TEST(ActiveDeactiveFbx, ThreeChildrenCycleOneAndTwoWithAnEmptyFrameBetween) {
             EXPECT_NEAR(gap, expected[i].time, frame * 1.25) << "change " << i;
         }
     }
-    ASSERT_EQ(book.getComponent<ActiveDeactiveFbx>()->childarray.size(), 3u);
+    ASSERT_EQ(book.component<ActiveDeactiveFbx>()->childarray.size(), 3u);
 }
 
 struct FewChildren {

@@ -26,9 +26,9 @@ struct Course {
         rings[1] = &w.ring("Ring (2)", {250, 70, 2600}, false);
         rings[2] = &w.ring("Ring (3)", {100, 55, 3700}, false);
         landing = &w.zone("Landing Zone", {100, 5, 5600}, {80, 20, 900}, false);
-        rings[0]->getComponent<RingCollisionEnabler>()->nextRing = rings[1];
-        rings[1]->getComponent<RingCollisionEnabler>()->nextRing = rings[2];
-        rings[2]->getComponent<RingCollisionEnabler>()->nextRing = landing;
+        rings[0]->component<RingCollisionEnabler>()->nextRing = rings[1];
+        rings[1]->component<RingCollisionEnabler>()->nextRing = rings[2];
+        rings[2]->component<RingCollisionEnabler>()->nextRing = landing;
     }
 };
 
@@ -44,9 +44,9 @@ TEST_P(AutopilotFlight, TakesOffFliesThreeRingsAndLands) {
     for (auto* col : colliders) {
         if (col->shape == "sphere") lowest = std::min(lowest, col->transform().position().y - col->radius);
     }
-    plane.getComponent<Rigidbody>()->teleport({0, 20 - lowest + 0.02f, 0}, {1, 0, 0, 0});
+    plane.component<Rigidbody>()->teleport({0, 20 - lowest + 0.02f, 0}, {1, 0, 0, 0});
     c.w.steps(1);
-    auto* model = plane.getComponent<AeroplaneController>();
+    auto* model = plane.component<AeroplaneController>();
     ASSERT_NE(model, nullptr);
     auto& pilot = plane.addComponent<Autopilot>();
     // The gear button is on screen for every aeroplane but the first.
@@ -54,7 +54,7 @@ TEST_P(AutopilotFlight, TakesOffFliesThreeRingsAndLands) {
     SceneObject& button = c.w.object("Landing gear button", {0, 0, 0});
     button.setActive(gearButton);
     c.w.level->landingGear_Button = &button;
-    auto* gear = plane.getComponent<LandingGear>();
+    auto* gear = plane.component<LandingGear>();
     bool gearWasRaised = false;
     bool verbose = std::getenv("SKY_FLIGHT_TRACE") != nullptr;
 
@@ -83,7 +83,7 @@ TEST_P(AutopilotFlight, TakesOffFliesThreeRingsAndLands) {
     EXPECT_EQ(gearWasRaised, gearButton) << "the gear goes up after take-off where there is a button";
     EXPECT_EQ(gear->m_State, LandingGear::GearState::Lowered) << "and down again for landing";
     EXPECT_TRUE(c.w.level->nextcheckpointtransorm.get() == c.landing) << "the rings led on to the zone";
-    EXPECT_TRUE(plane.getComponent<LevelComplete_EventHandler>()->collided) << "it landed slowly in the zone";
+    EXPECT_TRUE(plane.component<LevelComplete_EventHandler>()->collided) << "it landed slowly in the zone";
     c.w.seconds(7.5);
     EXPECT_TRUE(c.w.completed());
     EXPECT_FALSE(c.w.failed());

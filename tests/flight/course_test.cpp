@@ -14,12 +14,12 @@
 namespace sky::test {
 namespace {
 
-RingCollisionEnabler& ringOf(SceneObject& r) { return *r.getComponent<RingCollisionEnabler>(); }
+RingCollisionEnabler& ringOf(SceneObject& r) { return *r.component<RingCollisionEnabler>(); }
 
 // An aeroplane gliding along +z at 40 units per second, no gravity.
 SceneObject& glider(FlightWorld& w, glm::vec3 pos) {
     SceneObject& p = w.bareAeroplane(pos);
-    p.getComponent<Rigidbody>()->setVelocity({0, 0, 40});
+    p.component<Rigidbody>()->setVelocity({0, 0, 40});
     return p;
 }
 
@@ -124,13 +124,13 @@ TEST(LandingZone, SpeedLimitByLevel) {
         SceneObject& plane = w.bareAeroplane({0, 0, 0});
         auto& handler = plane.addComponent<LevelComplete_EventHandler>();
         handler.landingLevel = true;
-        plane.getComponent<Rigidbody>()->setVelocity(c.v);
+        plane.component<Rigidbody>()->setVelocity(c.v);
         w.seconds(0.5);
         SCOPED_TRACE("level " + std::to_string(c.level) + ", squared speed " +
                      std::to_string(glm::dot(c.v, c.v)));
         EXPECT_EQ(handler.collided, c.completes);
         EXPECT_EQ(zone.child(0).activeSelf(), c.completes) << "the zone camera watches";
-        EXPECT_EQ(!zone.getComponent<MeshRenderer>()->enabled(), c.completes);
+        EXPECT_EQ(!zone.component<MeshRenderer>()->enabled(), c.completes);
         w.seconds(6.4);
         EXPECT_FALSE(w.completed()) << "not before 7 s";
         w.seconds(0.2);
@@ -148,15 +148,15 @@ TEST(LandingZone, FlyThroughZones) {
     auto& handler = plane.addComponent<LevelComplete_EventHandler>();
     w.seconds(1);
     EXPECT_TRUE(handler.collided);
-    EXPECT_FALSE(ringZone.getComponent<MeshRenderer>()->enabled());
-    EXPECT_TRUE(ringZone.child(1).getComponent<MeshRenderer>()->enabled());
+    EXPECT_FALSE(ringZone.component<MeshRenderer>()->enabled());
+    EXPECT_TRUE(ringZone.child(1).component<MeshRenderer>()->enabled());
     EXPECT_FALSE(ringZone.child(1).activeSelf());
     EXPECT_TRUE(ringZone.child(0).activeSelf());
     float dx = ringZone.child(0).transform().position().x;
     EXPECT_GE(dx, 30.f);
     EXPECT_LT(dx, 70.f);
     EXPECT_TRUE(gate.child(1).activeSelf()) << "the second zone starts nothing";
-    EXPECT_TRUE(gate.child(1).getComponent<MeshRenderer>()->enabled());
+    EXPECT_TRUE(gate.child(1).component<MeshRenderer>()->enabled());
     w.seconds(4.3);  // entered at about 0.6 s
     EXPECT_FALSE(w.completed());
     w.seconds(0.7);
@@ -166,8 +166,8 @@ TEST(LandingZone, FlyThroughZones) {
     SceneObject& plain = w2.zone("Gate", {0, 0, 30}, {20, 20, 4});
     glider(w2, {0, 0, 0}).addComponent<LevelComplete_EventHandler>();
     w2.seconds(1);
-    EXPECT_TRUE(plain.getComponent<MeshRenderer>()->enabled());
-    EXPECT_FALSE(plain.child(1).getComponent<MeshRenderer>()->enabled());
+    EXPECT_TRUE(plain.component<MeshRenderer>()->enabled());
+    EXPECT_FALSE(plain.child(1).component<MeshRenderer>()->enabled());
     EXPECT_FALSE(plain.child(1).activeSelf());
 }
 

@@ -15,7 +15,7 @@ SceneObject& drifter(FlightWorld& w, glm::vec3 pos, float speed = 1.5f) {
     p.addComponent<AeroplaneController>();
     auto& detector = p.addComponent<AirplaneCollisionForce_Detector>();
     detector.damagedPlane = {"plane_wreck"};
-    p.getComponent<Rigidbody>()->setVelocity({0, 0, speed});
+    p.component<Rigidbody>()->setVelocity({0, 0, speed});
     return p;
 }
 
@@ -48,7 +48,7 @@ TEST(Crash, OnlyObstaclesWhoseRootIsEnvironment) {
         EXPECT_EQ(plane.activeSelf(), !c.crash);
         EXPECT_EQ(w.world.findByName("Plane Wreck") != nullptr, c.crash);
         EXPECT_EQ(w.world.findByName("Explosion") != nullptr, c.crash);
-        EXPECT_EQ(plane.getComponent<AeroplaneController>()->Immobilized(), c.crash);
+        EXPECT_EQ(plane.component<AeroplaneController>()->Immobilized(), c.crash);
         EXPECT_EQ(w.input.axis("Mouse X"), c.crash ? 0.f : 0.5f) << "the axes are withdrawn";
         EXPECT_FALSE(w.failed());
         w.seconds(6);
@@ -104,7 +104,7 @@ TEST(Water, OnlyTheBodyColliderFailsAtOnce) {
         SceneObject& plane = w.bareAeroplane({0, 0, 0});
         plane.child(0).setTag(c.hullTag);
         auto& model = plane.addComponent<AeroplaneController>();
-        plane.getComponent<Rigidbody>()->setVelocity({0, -10, 0});
+        plane.component<Rigidbody>()->setVelocity({0, -10, 0});
         w.input.setAxis("Vertical", 1);
         bool failedAtEntry = false;
         for (int i = 0; i < 100 && !w.failed(); ++i) {
@@ -123,10 +123,10 @@ TEST(Water, AfterCompletionStillTakesTheControls) {
     water(w);
     SceneObject& plane = w.bareAeroplane({0, 0, 0});
     auto& model = plane.addComponent<AeroplaneController>();
-    plane.getComponent<Rigidbody>()->setVelocity({0, -10, 0});
+    plane.component<Rigidbody>()->setVelocity({0, -10, 0});
     w.level->level_complete_dailoug();
-    plane.getComponent<Rigidbody>()->setKinematic(false);
-    plane.getComponent<Rigidbody>()->setVelocity({0, -10, 0});
+    plane.component<Rigidbody>()->setKinematic(false);
+    plane.component<Rigidbody>()->setVelocity({0, -10, 0});
     w.seconds(2);
     EXPECT_TRUE(model.Immobilized());
     EXPECT_TRUE(w.completed());

@@ -55,12 +55,12 @@ struct PropellerRig {
 TEST(PropellerAnimator, SwapsBladesForTheDiscAndSpinsUntilDisabled) {
     PropellerRig r;
     EXPECT_EQ(r.disc->parent(), r.blades) << "the disc turns with the blades";
-    EXPECT_TRUE(r.blades->getComponent<MeshRenderer>()->enabled());
+    EXPECT_TRUE(r.blades->component<MeshRenderer>()->enabled());
     EXPECT_EQ(r.animator->m_PropellorBlurState, 0);
     r.w.input.setAxis("Vertical", 1);
     r.w.seconds(1.4);  // throttle about 0.42: state 2
-    auto* disc = r.disc->getComponent<MeshRenderer>();
-    EXPECT_FALSE(r.blades->getComponent<MeshRenderer>()->enabled());
+    auto* disc = r.disc->component<MeshRenderer>();
+    EXPECT_FALSE(r.blades->component<MeshRenderer>()->enabled());
     EXPECT_TRUE(disc->enabled());
     EXPECT_EQ(r.animator->m_PropellorBlurState, 2);
     EXPECT_FLOAT_EQ(disc->color.g, 1.f);
@@ -86,7 +86,7 @@ TEST(SpeedParticles, Hysteresis) {
     streaks.setActive(false);
     auto& effect = plane.addComponent<SpeedParticlesEnabler>();
     effect.speedParticles = &streaks;
-    auto* body = plane.getComponent<Rigidbody>();
+    auto* body = plane.component<Rigidbody>();
     struct Step { glm::vec3 v; bool on; };
     const Step sequence[] = {
         {{10, 30, 0}, false},   // exactly 1000
@@ -128,10 +128,10 @@ TEST(LandingGearTest, TemplateGearFoldsAway) {
     SceneObject& plane = w.templateAeroplane("plane_1", {0, 50, 0});
     SceneObject* leg = plane.find("Gear Left");
     ASSERT_NE(leg, nullptr);
-    plane.getComponent<LandingGear>()->changeLandingState(true);
+    plane.component<LandingGear>()->changeLandingState(true);
     w.seconds(3);
     EXPECT_NEAR(leg->transform().localEulerDegrees().x, 90.f, 2.f);
-    plane.getComponent<LandingGear>()->changeLandingState(false);
+    plane.component<LandingGear>()->changeLandingState(false);
     w.seconds(3);
     EXPECT_NEAR(leg->transform().localEulerDegrees().x, 0.f, 2.f);
 }

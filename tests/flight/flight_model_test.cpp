@@ -24,7 +24,7 @@ struct ModelWorld {
     explicit ModelWorld(int mode, bool kinematic = false, glm::vec3 pos = {0, 50, 0}) {
         w.ground({2000, 2000});
         plane = &w.bareAeroplane(pos, false, kinematic);
-        body = plane->getComponent<Rigidbody>();
+        body = plane->component<Rigidbody>();
         model = &plane->addComponent<AeroplaneController>();
         auto& tilt = plane->addComponent<AeroplaneUserControl4Axis>();
         auto& stick = plane->addComponent<AeroplaneUserControl2Axis>();
@@ -102,8 +102,8 @@ TEST(ControlAdapters, JoystickThrottleAndModeSwitch) {
     m.w.seconds(0.2);
     EXPECT_GT(m.model->Throttle(), 0.9f);
 
-    auto* stick = m.plane->getComponent<AeroplaneUserControl2Axis>();
-    auto* tilt = m.plane->getComponent<AeroplaneUserControl4Axis>();
+    auto* stick = m.plane->component<AeroplaneUserControl2Axis>();
+    auto* tilt = m.plane->component<AeroplaneUserControl4Axis>();
     stick->setEnabled(false);
     tilt->setEnabled(true);
     m.w.input.setAxis("Vertical", 0);

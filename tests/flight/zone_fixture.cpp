@@ -61,7 +61,7 @@ SceneObject& ZoneWorld::mover(const std::string& name, glm::vec3 pos, const std:
 }
 
 void ZoneWorld::moveTo(SceneObject& o, glm::vec3 pos) {
-    if (auto* body = o.getComponent<Rigidbody>()) {
+    if (auto* body = o.component<Rigidbody>()) {
         body->teleport(pos, o.transform().rotation());
     } else {
         o.transform().setPosition(pos);

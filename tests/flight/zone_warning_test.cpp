@@ -35,7 +35,7 @@ struct WarningScene {
         player = &w.mover("Plane", {0, 0, -40}, "Player");
         w.steps(2);
     }
-    std::string text() const { return banner->child(0).getComponent<sky::ui::Text>()->text; }
+    std::string text() const { return banner->child(0).component<sky::ui::Text>()->text; }
 
     ZoneWorld w;
     sky::SceneObject* banner = nullptr;
@@ -81,7 +81,7 @@ TEST(ShowWarning, ASecondEntryShowsAgainButTheFirstStillHidesAtThreeSeconds) {
     s.w.moveTo(*s.player, {0, 0, 0});
     s.w.seconds(1.0);
     s.w.moveTo(*s.player, {0, 0, -40});
-    s.banner->child(0).getComponent<sky::ui::Text>()->setText("");
+    s.banner->child(0).component<sky::ui::Text>()->setText("");
     s.w.seconds(0.5);
     s.w.moveTo(*s.player, {0, 0, 0});  // about 1.5 s after the first entry
     EXPECT_EQ(s.text(), "Turn back, storm ahead");

@@ -117,7 +117,7 @@ TEST_F(FlightControls, FocusLossPausesOnceAndNotAfterTheLevelEnded) {
 }
 
 TEST_F(FlightControls, BrakingClosesTheThrottleAndReleasingKeepsIt) {
-    auto* bar = obj("/Throttle").getComponent<sky::ui::Scrollbar>();
+    auto* bar = obj("/Throttle").component<sky::ui::Scrollbar>();
     bar->setValue(0.8f);
     gsh().applyBrakes();
     EXPECT_TRUE(flight()->brakes);
@@ -129,8 +129,8 @@ TEST_F(FlightControls, BrakingClosesTheThrottleAndReleasingKeepsIt) {
 }
 
 TEST_F(FlightControls, ChangeControlsSwapsAdaptersControlsAndPicture) {
-    auto* tilt = gsh().player->getComponent<FakeTiltControl>();
-    auto* stick = gsh().player->getComponent<FakeJoystickControl>();
+    auto* tilt = gsh().player->component<FakeTiltControl>();
+    auto* stick = gsh().player->component<FakeJoystickControl>();
     sky::SceneObject* button = &obj("/ModeButton");
     gsh().ChangeControls(button);
     EXPECT_TRUE(gsh().isJoystick);
@@ -138,14 +138,14 @@ TEST_F(FlightControls, ChangeControlsSwapsAdaptersControlsAndPicture) {
     EXPECT_FALSE(tilt->enabled());
     EXPECT_TRUE(active("/Joystick"));
     EXPECT_FALSE(active("/ThrottleControl"));
-    EXPECT_EQ(button->getComponent<sky::ui::Image>()->spriteName(), "textures/joystick.png");
+    EXPECT_EQ(button->component<sky::ui::Image>()->spriteName(), "textures/joystick.png");
     gsh().ChangeControls(button);
     EXPECT_FALSE(gsh().isJoystick);
     EXPECT_FALSE(stick->enabled());
     EXPECT_TRUE(tilt->enabled());
     EXPECT_FALSE(active("/Joystick"));
     EXPECT_TRUE(active("/ThrottleControl"));
-    EXPECT_EQ(button->getComponent<sky::ui::Image>()->spriteName(), "textures/tilt.png");
+    EXPECT_EQ(button->component<sky::ui::Image>()->spriteName(), "textures/tilt.png");
 }
 
 TEST_F(FlightControls, GearButtonTogglesAndPassesTheNewState) {
@@ -171,7 +171,7 @@ TEST_F(FlightControls, CalibrationFeedsTheTiltAndHidesButtonsForFourGameSeconds)
 
 TEST_F(FlightControls, EngineStartSpinsPropellersAndSwapsTheStartControl) {
     gsh().startEngine();
-    for (auto* p : gsh().player->getComponents<FakePropeller>())
+    for (auto* p : gsh().player->componentsOfType<FakePropeller>())
         EXPECT_TRUE(p->enabled());
     EXPECT_TRUE(active("/gp3/Flying"));
     EXPECT_FALSE(active("/gp3/StartEngine"));
@@ -183,7 +183,7 @@ TEST_F(FlightControls, DisplayShowsWholeNumbersOfAltitudeAndSpeed) {
     frames(1);
     EXPECT_EQ(text("/Canvas/AltitudeText"), "88");
     EXPECT_EQ(text("/Canvas/SpeedText"), "120");
-    EXPECT_FLOAT_EQ(obj("/Altitude").getComponent<sky::ui::Slider>()->value(), 87.5f);
+    EXPECT_FLOAT_EQ(obj("/Altitude").component<sky::ui::Slider>()->value(), 87.5f);
 }
 
 class TutorialLevel : public GameplayFixture {};
@@ -193,14 +193,14 @@ TEST_F(TutorialLevel, LevelTwoStartsEngineOnOkUntilTutorialFinished) {
     gsh().Ok_dailoug_pressed();
     frames(1);
     EXPECT_TRUE(active("/gp3/Flying"));
-    EXPECT_TRUE(obj("/Tutorial").getComponent<FakeTutorial>()->clickStartButton);
+    EXPECT_TRUE(obj("/Tutorial").component<FakeTutorial>()->clickStartButton);
 
     store->setInt("TutorialState", 1);
     startLevel(2);
     gsh().Ok_dailoug_pressed();
     frames(1);
     EXPECT_FALSE(active("/gp3/Flying"));
-    EXPECT_FALSE(obj("/Tutorial").getComponent<FakeTutorial>()->clickStartButton);
+    EXPECT_FALSE(obj("/Tutorial").component<FakeTutorial>()->clickStartButton);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ protected:
     Gameplay_Script_Handler& gsh() { return *Gameplay_Script_Handler::gsh; }
     FakeFlightModel* flight() {
         auto* p = gsh().player.get();
-        return p ? p->getComponent<FakeFlightModel>() : nullptr;
+        return p ? p->component<FakeFlightModel>() : nullptr;
     }
     sky::SceneObject& obj(const std::string& path) {
         if (auto* o = world.findByPath(path))
@@ -52,7 +52,7 @@ protected:
     }
     bool active(const std::string& path) { return obj(path).activeSelf(); }
     std::string text(const std::string& path) {
-        auto* t = obj(path).getComponent<sky::ui::Text>();
+        auto* t = obj(path).component<sky::ui::Text>();
         return t ? t->text : "(no text)";
     }
     int storedInt(const char* key, int def = -999) { return store->getInt(key, def); }

@@ -178,7 +178,7 @@ TEST_F(GameplayFixture, AdvertStepStallsOnceTheNearPauseSetsIn) {
 }
 
 TEST_F(GameplayFixture, LevelEndSilencesTheListenerUntilNextLeadsToTheMenu) {
-    auto* listener = world.findByPath("/SoundManager")->getComponent<sky::AudioListener>();
+    auto* listener = world.findByPath("/SoundManager")->component<sky::AudioListener>();
     store->setInt("unlockLevel", 12);
     startLevel(11);
     gsh().level_complete_dailoug();

@@ -85,8 +85,8 @@ class WeatherTest : public GameplayFixture, public ::testing::WithParamInterface
 TEST_P(WeatherTest, ChoiceSetsSkyLightAndRain) {
     const WeatherCase& c = GetParam();
     startLevel(1);
-    auto& settings = *obj("/Sky").getComponent<sky::RenderSettings>();
-    auto& light = *obj("/Sky").getComponent<sky::Light>();
+    auto& settings = *obj("/Sky").component<sky::RenderSettings>();
+    auto& light = *obj("/Sky").component<sky::Light>();
     settings.sky = "none";
     light.intensity = 0.5f;
     obj("/PlaneCamera/Rig/Weather/Rain").setActive(false);
@@ -108,10 +108,10 @@ TEST_F(GameplayFixture, GroundLevelAlwaysHasDaylightAndKeepsTheLight) {
     configs[6].VehicleMode = true;
     configs[6].IsBus = true;
     startLevel(6);
-    EXPECT_EQ(obj("/Sky").getComponent<sky::RenderSettings>()->sky, "day");
-    EXPECT_FLOAT_EQ(obj("/Sky").getComponent<sky::Light>()->intensity, 0.5f);
+    EXPECT_EQ(obj("/Sky").component<sky::RenderSettings>()->sky, "day");
+    EXPECT_FLOAT_EQ(obj("/Sky").component<sky::Light>()->intensity, 0.5f);
     gsh().spawnWeather(2);
-    EXPECT_EQ(obj("/Sky").getComponent<sky::RenderSettings>()->sky, "day");
+    EXPECT_EQ(obj("/Sky").component<sky::RenderSettings>()->sky, "day");
     EXPECT_FALSE(active("/PlaneCamera/Rig/Weather/Rain"));
 }
 
@@ -119,7 +119,7 @@ TEST_F(GameplayFixture, LevelStartNeverChoosesThickCloud) {
     for (int i = 0; i < 20; ++i) {
         world.random().seed(static_cast<std::uint64_t>(i));
         startLevel(1);
-        EXPECT_NE(obj("/Sky").getComponent<sky::RenderSettings>()->sky, "thickcloud");
+        EXPECT_NE(obj("/Sky").component<sky::RenderSettings>()->sky, "thickcloud");
     }
 }
 
@@ -206,7 +206,7 @@ TEST_F(GameplayFixture, LevelNineCarBecomesPassengerCarAfterHalfARealSecond) {
     configs[9].VehicleMode = true;
     configs[9].IsCar = true;
     startLevel(9);
-    auto* parking = gsh().player->getComponent<FakeParking>();
+    auto* parking = gsh().player->component<FakeParking>();
     ASSERT_NE(parking, nullptr);
     // Real time: it fires even at the near-pause time scale.
     world.setTimeScale(1e-7);

@@ -110,7 +110,7 @@ TEST_F(GameplayFixture, LevelElevenOkSetsUpTheAeroplaneAndClosesLater) {
     startLevel(11);
     run(0.3);
     gsh().Ok_dailoug_pressed();
-    EXPECT_FLOAT_EQ(obj("/gp2/ThrottleGroup/Bar").getComponent<sky::ui::Scrollbar>()->value(),
+    EXPECT_FLOAT_EQ(obj("/gp2/ThrottleGroup/Bar").component<sky::ui::Scrollbar>()->value(),
                     0.67f);
     EXPECT_TRUE(active("/gp2/ThrottleGroup"));
     EXPECT_FALSE(active("/gp2/Steer"));
@@ -133,7 +133,7 @@ TEST_F(GameplayFixture, PassengerLevelHandsTheSeatCameraToThePassengers) {
     configs[4].arepassenger = true;
     startLevel(4);
     gsh().Ok_dailoug_pressed();
-    auto* passengers = obj("/Passengers").getComponent<FakePassengers>();
+    auto* passengers = obj("/Passengers").component<FakePassengers>();
     EXPECT_EQ(passengers->calls, 1);
     ASSERT_TRUE(passengers->Camera);
     EXPECT_EQ(passengers->Camera->name(), "SeatCamera");
@@ -142,7 +142,7 @@ TEST_F(GameplayFixture, PassengerLevelHandsTheSeatCameraToThePassengers) {
     configs[4].arepassenger = false;
     startLevel(4);
     gsh().Ok_dailoug_pressed();
-    EXPECT_EQ(obj("/Passengers").getComponent<FakePassengers>()->calls, 0);
+    EXPECT_EQ(obj("/Passengers").component<FakePassengers>()->calls, 0);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 namespace {
 
 std::string announcement(sky::World& world) {
-    return world.findByPath("/VoiceOvers")->getComponent<sky::AudioSource>()->clip.path;
+    return world.findByPath("/VoiceOvers")->component<sky::AudioSource>()->clip.path;
 }
 
 TEST_F(GameplayFixture, PreTakeOffAnnouncementThreeSecondsAfterEngineStartInLevelFour) {
@@ -49,11 +49,11 @@ TEST_F(GameplayFixture, LevelNineMealAnnouncementOnTheFirstFrameAboveSixHundred)
 
 TEST_F(GameplayFixture, EndingFreezesThePlayerAndSilencesIt) {
     startLevel(1);
-    auto* body = gsh().player->getComponent<sky::Rigidbody>();
+    auto* body = gsh().player->component<sky::Rigidbody>();
     body->setKinematic(false);  // flying
     gsh().level_fail_dailoug();
     EXPECT_TRUE(body->kinematic());
-    EXPECT_FALSE(gsh().player->getComponent<sky::AudioSource>()->enabled());
+    EXPECT_FALSE(gsh().player->component<sky::AudioSource>()->enabled());
 }
 
 TEST_F(GameplayFixture, PauseFreezesAGroundVehicleButNotAnAeroplane) {
@@ -61,8 +61,8 @@ TEST_F(GameplayFixture, PauseFreezesAGroundVehicleButNotAnAeroplane) {
     configs[6].VehicleMode = true;
     configs[6].IsBus = true;
     startLevel(6);
-    auto* body = gsh().player->getComponent<sky::Rigidbody>();
-    auto* engine = gsh().player->getComponent<sky::AudioSource>();
+    auto* body = gsh().player->component<sky::Rigidbody>();
+    auto* engine = gsh().player->component<sky::AudioSource>();
     gsh().pause_game_play();
     EXPECT_TRUE(body->kinematic());
     EXPECT_FALSE(engine->enabled());
@@ -72,7 +72,7 @@ TEST_F(GameplayFixture, PauseFreezesAGroundVehicleButNotAnAeroplane) {
     EXPECT_TRUE(engine->enabled());
 
     startLevel(1);
-    body = gsh().player->getComponent<sky::Rigidbody>();
+    body = gsh().player->component<sky::Rigidbody>();
     body->setKinematic(false);
     gsh().pause_game_play();
     EXPECT_FALSE(body->kinematic());

@@ -127,7 +127,7 @@ TEST_F(DrivingBotTest, AnswersTheFareDialogByTappingTheCoinsThatAddUp) {
     sky::SceneObject* fare = sky::instantiate(world, {"fare_dialog"}, {0, 0, 0}, {1, 0, 0, 0});
     ASSERT_NE(fare, nullptr);
     world.createObject("Bot").addComponent<DrivingBot>().waitSeconds = 0.3f;
-    fare->getComponent<CoinCollectorHandler>()->TurnCoinCollector(true);
+    fare->component<CoinCollectorHandler>()->TurnCoinCollector(true);
     EXPECT_DOUBLE_EQ(world.timeScale(), collectFairHandler::kOpenTimeScale);
     bool done = runUntil(5, [&] { return controller->level_complete_or_fail_event; });
     EXPECT_TRUE(done);

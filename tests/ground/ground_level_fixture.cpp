@@ -151,13 +151,13 @@ void GroundLevelFixture::run(double seconds) {
 sky::Collider* GroundLevelFixture::spotVolume(int n) {
     auto spots = world.findAllWithTag("ParkingSpot");
     if (n >= static_cast<int>(spots.size())) return nullptr;
-    return spots[static_cast<std::size_t>(n)]->getComponent<sky::Collider>();
+    return spots[static_cast<std::size_t>(n)]->component<sky::Collider>();
 }
 
 sky::Collider* GroundLevelFixture::latchCollider(int n) {
     auto latches = world.findComponents<ParkingTrigger>();
     if (n >= static_cast<int>(latches.size())) return nullptr;
-    return latches[static_cast<std::size_t>(n)]->object().getComponent<sky::Collider>();
+    return latches[static_cast<std::size_t>(n)]->object().component<sky::Collider>();
 }
 
 int GroundLevelFixture::spotCount() const {
@@ -166,7 +166,7 @@ int GroundLevelFixture::spotCount() const {
 
 void GroundLevelFixture::endsInside(sky::Collider& volume, bool inFront, bool inBack) {
     auto report = [&volume](sky::SceneObject* end, bool inside) {
-        auto* c = end->getComponent<CheckingTrigger>();
+        auto* c = end->component<CheckingTrigger>();
         if (inside) {
             c->onTriggerStay(volume);
         } else {

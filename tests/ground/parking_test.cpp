@@ -163,7 +163,7 @@ TEST_F(ParkingTest, HandOverRepeatsUntilTheSpotGoesAndPlacesTheSecondSpotOnce) {
     stays(volume, 1);
     EXPECT_EQ(parking->parkin_no, 2);
     EXPECT_EQ(raised, 1);
-    EXPECT_TRUE(vehicle->getComponent<sky::Rigidbody>()->kinematic());
+    EXPECT_TRUE(vehicle->component<sky::Rigidbody>()->kinematic());
     EXPECT_FALSE(controller->gp_1->activeSelf());
     EXPECT_FALSE(points1->activeSelf());
     EXPECT_TRUE(points2->activeSelf());

@@ -28,8 +28,8 @@ protected:
         endsInside(volume, true, true);
         stays(volume, 113 + extraStays);
     }
-    bool doorOpen() { return vehicle->getComponent<sky::Animator>()->getBool("IsOpenDoor"); }
-    bool kinematic() { return vehicle->getComponent<sky::Rigidbody>()->kinematic(); }
+    bool doorOpen() { return vehicle->component<sky::Animator>()->getBool("IsOpenDoor"); }
+    bool kinematic() { return vehicle->component<sky::Rigidbody>()->kinematic(); }
     sky::SceneObject& camera() { return vehicle->child(0); }
     sky::SceneObject& onBoard() { return vehicle->child(1); }
 };
@@ -39,9 +39,9 @@ TEST_F(PassengerTest, BeforeTheFirstFrameTheWalkersGetTheirPath) {
     EXPECT_EQ(Passengerhandler::instance.get(), passengerLogic);
     EXPECT_EQ(passengerLogic->PassengerWaypoints.get(), waypoints);
     EXPECT_EQ(passengerLogic->Passengers.get(), passengers);
-    auto* path = waypoints->child(0).getComponent<sky::WaypointPath>();
+    auto* path = waypoints->child(0).component<sky::WaypointPath>();
     for (auto* p : passengers->children()) {
-        auto* follower = p->getComponent<sky::PathFollower>();
+        auto* follower = p->component<sky::PathFollower>();
         EXPECT_EQ(follower->path.get(), path);
         EXPECT_FALSE(follower->enabled());
     }
@@ -56,8 +56,8 @@ TEST_F(PassengerTest, HandOverOpensTheDoorHidesTheControlsAndStartsTheWalk) {
     EXPECT_FALSE(vehicleControls->activeSelf());
     EXPECT_TRUE(kinematic());
     for (auto* p : passengers->children()) {
-        EXPECT_TRUE(p->getComponent<sky::Animator>()->getBool("isWalking"));
-        EXPECT_TRUE(p->getComponent<sky::PathFollower>()->enabled());
+        EXPECT_TRUE(p->component<sky::Animator>()->getBool("isWalking"));
+        EXPECT_TRUE(p->component<sky::PathFollower>()->enabled());
     }
     run(1);
     EXPECT_NE(passengers->child(0).transform().position(), start) << "walking along the path";
@@ -134,10 +134,10 @@ TEST_F(PassengerTest, RepeatedHandOversRunParallelSequencesHarmlessly) {
 TEST_F(PassengerTest, AWalkerReachingTheEntryPointVanishesAfterOnePointOneSeconds) {
     buildLevel(true, false, false);
     finishParking();
-    sky::Collider& entry = *entryPoint->getComponent<sky::Collider>();
+    sky::Collider& entry = *entryPoint->component<sky::Collider>();
     run(4);
     sky::Ref<sky::SceneObject> early = &passengers->child(0);
-    early->getComponent<EnterInBus>()->onTriggerEnter(entry);
+    early->component<EnterInBus>()->onTriggerEnter(entry);
     run(1.05);
     EXPECT_TRUE(early);
     run(0.1);
@@ -145,7 +145,7 @@ TEST_F(PassengerTest, AWalkerReachingTheEntryPointVanishesAfterOnePointOneSecond
 
     run(0.35);  // 5.5 s
     sky::Ref<sky::SceneObject> late = &passengers->child(0);
-    late->getComponent<EnterInBus>()->onTriggerEnter(entry);
+    late->component<EnterInBus>()->onTriggerEnter(entry);
     run(0.55);
     EXPECT_TRUE(late);
     run(0.1);
@@ -155,7 +155,7 @@ TEST_F(PassengerTest, AWalkerReachingTheEntryPointVanishesAfterOnePointOneSecond
 TEST_F(PassengerTest, OnlyTheEntryPointMakesAWalkerVanish) {
     buildLevel(true, false, false);
     sky::Ref<sky::SceneObject> walker = &passengers->child(0);
-    walker->getComponent<EnterInBus>()->onTriggerEnter(*frontCollider);
+    walker->component<EnterInBus>()->onTriggerEnter(*frontCollider);
     run(2);
     EXPECT_TRUE(walker);
 }

@@ -74,28 +74,28 @@ TEST_P(VehicleTemplateTest, CarriesTheLayoutTheGroundLogicUses) {
     // Programs that link the renderer's components (this test executable may not) get the
     // camera itself.
     if (sky::data::Registry::instance().find("Camera")) {
-        EXPECT_NE(v.child(0).getComponentByName("Camera"), nullptr);
+        EXPECT_NE(v.child(0).componentByName("Camera"), nullptr);
     }
     EXPECT_FALSE(v.child(0).activeSelf());
     EXPECT_FALSE(v.child(1).activeSelf()) << "passengers on board at child 1, hidden";
     EXPECT_NE(findTagged(v, "EnterPoint"), nullptr);
-    auto* parking = v.getComponent<ParkingHandler>();
+    auto* parking = v.component<ParkingHandler>();
     ASSERT_NE(parking, nullptr);
     EXPECT_TRUE(parking->IsSimple != parking->IsReverse);
     ASSERT_TRUE(parking->Fronttrigger && parking->BackTrigger);
     EXPECT_TRUE(parking->Fronttrigger->compareTag("FrontTrigger"));
     EXPECT_TRUE(parking->BackTrigger->compareTag("BackTrigger"));
-    EXPECT_NE(parking->Fronttrigger->getComponent<CheckingTrigger>(), nullptr);
-    EXPECT_NE(parking->BackTrigger->getComponent<CheckingTrigger>(), nullptr);
+    EXPECT_NE(parking->Fronttrigger->component<CheckingTrigger>(), nullptr);
+    EXPECT_NE(parking->BackTrigger->component<CheckingTrigger>(), nullptr);
     EXPECT_FALSE(parking->Fronttrigger->activeSelf()) << "inactive until parking arms them";
-    auto* anim = v.getComponent<sky::Animator>();
+    auto* anim = v.component<sky::Animator>();
     ASSERT_NE(anim, nullptr);
     EXPECT_TRUE(hasMotion(*anim, "IsOpenDoor"));
     if (sky::data::Registry::instance().find("MeshRenderer")) {
-        ASSERT_NE(v.getComponent<sky::MeshRenderer>(), nullptr);
-        EXPECT_GT(v.getComponent<sky::MeshRenderer>()->parts.size(), 8u);
+        ASSERT_NE(v.component<sky::MeshRenderer>(), nullptr);
+        EXPECT_GT(v.component<sky::MeshRenderer>()->parts.size(), 8u);
     }
-    auto* body = v.getComponent<sky::Rigidbody>();
+    auto* body = v.component<sky::Rigidbody>();
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->typeName(), "VehicleRig");
 }
@@ -106,7 +106,7 @@ TEST_P(VehicleTemplateTest, TheDoorMovesWhileIsOpenDoorHolds) {
     ASSERT_NE(door, nullptr);
     world.frame(0.02);
     glm::mat4 shut = door->transform().localMatrix();
-    v.getComponent<sky::Animator>()->setBool("IsOpenDoor", true);
+    v.component<sky::Animator>()->setBool("IsOpenDoor", true);
     for (int i = 0; i < 60; ++i) world.frame(0.02);
     EXPECT_NE(door->transform().localMatrix(), shut);
 }
@@ -119,13 +119,13 @@ TEST_F(TemplatesTest, SpotsHaveAVolumeAndALatchBesideIt) {
         sky::SceneObject& spot = make(name);
         sky::SceneObject* volume = findTagged(spot, "ParkingSpot");
         ASSERT_NE(volume, nullptr) << name;
-        ASSERT_NE(volume->getComponent<sky::Collider>(), nullptr);
-        EXPECT_TRUE(volume->getComponent<sky::Collider>()->isTrigger);
-        auto* latch = spot.getComponentInChildren<ParkingTrigger>();
+        ASSERT_NE(volume->component<sky::Collider>(), nullptr);
+        EXPECT_TRUE(volume->component<sky::Collider>()->isTrigger);
+        auto* latch = spot.componentInChildren<ParkingTrigger>();
         ASSERT_NE(latch, nullptr) << name;
         EXPECT_EQ(latch->object().parent(), &spot) << "the latch sits on a direct child";
         EXPECT_FALSE(latch->object().compareTag("ParkingSpot"));
-        sky::Component* marker = latch->object().getComponentByName(ParkingTrigger::kMarkerType);
+        sky::Component* marker = latch->object().componentByName(ParkingTrigger::kMarkerType);
         ASSERT_NE(marker, nullptr) << name;
         latch->setEnabled(false);
         auto* item = dynamic_cast<sky::MinimapItem*>(marker);
@@ -136,11 +136,11 @@ TEST_F(TemplatesTest, SpotsHaveAVolumeAndALatchBesideIt) {
 
 TEST_F(TemplatesTest, PassengersWalkToTheEntryPoint) {
     sky::SceneObject& p = make("passenger");
-    EXPECT_TRUE(hasMotion(*p.getComponent<sky::Animator>(), "isWalking"));
-    ASSERT_NE(p.getComponent<sky::PathFollower>(), nullptr);
-    EXPECT_FALSE(p.getComponent<sky::PathFollower>()->enabled());
-    EXPECT_NE(p.getComponent<EnterInBus>(), nullptr);
-    EXPECT_TRUE(p.getComponent<sky::Collider>()->isTrigger);
+    EXPECT_TRUE(hasMotion(*p.component<sky::Animator>(), "isWalking"));
+    ASSERT_NE(p.component<sky::PathFollower>(), nullptr);
+    EXPECT_FALSE(p.component<sky::PathFollower>()->enabled());
+    EXPECT_NE(p.component<EnterInBus>(), nullptr);
+    EXPECT_TRUE(p.component<sky::Collider>()->isTrigger);
     sky::SceneObject& group = make("passenger_group");
     EXPECT_TRUE(group.compareTag("Passenger"));
     EXPECT_EQ(group.childCount(), 4u);
@@ -149,14 +149,14 @@ TEST_F(TemplatesTest, PassengersWalkToTheEntryPoint) {
 TEST_F(TemplatesTest, FareDialogHasFourCoinsWithValueTexts) {
     sky::SceneObject& holder = make("fare_dialog");
     ASSERT_GE(holder.childCount(), 1u);
-    auto* fare = holder.child(0).getComponent<collectFairHandler>();
+    auto* fare = holder.child(0).component<collectFairHandler>();
     ASSERT_NE(fare, nullptr);
     EXPECT_FALSE(holder.child(0).activeSelf());
     ASSERT_EQ(fare->Buttons.size(), 4u);
     for (auto& b : fare->Buttons) {
         ASSERT_TRUE(b);
-        EXPECT_NE(b->getComponent<sky::ui::Button>(), nullptr);
-        EXPECT_NE(b->child(0).getComponent<sky::ui::Text>(), nullptr);
+        EXPECT_NE(b->component<sky::ui::Button>(), nullptr);
+        EXPECT_NE(b->child(0).component<sky::ui::Text>(), nullptr);
     }
     EXPECT_TRUE(fare->RequiedCoins && fare->CurrentCollectedFair && fare->Error);
 }

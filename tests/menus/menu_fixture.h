@@ -122,13 +122,13 @@ struct MenuScene {
     }
 
     bool interactable(int levelNumber) const {
-        return menu->level[static_cast<std::size_t>(levelNumber - 1)]->getComponent<sky::ui::Button>()->interactable;
+        return menu->level[static_cast<std::size_t>(levelNumber - 1)]->component<sky::ui::Button>()->interactable;
     }
     bool overlayShown(int plane) const {
         return menu->planeLocked[static_cast<std::size_t>(plane - 1)]->child(0).activeSelf();
     }
     sky::SceneObject* pricePanel() const { return menu->planeLockedToBeUnlocked->object().parent(); }
     bool unlockInteractable() const {
-        return menu->unlockPlaneButton->getComponent<sky::ui::Button>()->interactable;
+        return menu->unlockPlaneButton->component<sky::ui::Button>()->interactable;
     }
 };

@@ -57,7 +57,7 @@ TEST(TweenManager, DefaultsHoldYAtZeroAndLeaveX) {
     sky::SceneObject* o = nullptr;
     s.element({40, 120}, &o);
     o->setActive(true);
-    auto* rect = o->getComponent<sky::ui::RectTransform>();
+    auto* rect = o->component<sky::ui::RectTransform>();
     EXPECT_EQ(rect->anchoredPosition, glm::vec2(40, 0));
     s.frames(90);
     EXPECT_EQ(rect->anchoredPosition, glm::vec2(40, 0));
@@ -91,7 +91,7 @@ TEST(TweenManager, AnEndlessPulseNeverShakes) {
     t.strength = 30;
     t.shakeDuration = 0.5f;
     o->setActive(true);
-    auto* rect = o->getComponent<sky::ui::RectTransform>();
+    auto* rect = o->component<sky::ui::RectTransform>();
     s.frames(60 * 3 + 20);
     EXPECT_EQ(rect->anchoredPosition, glm::vec2(10, 20));
     EXPECT_NE(o->transform().localScale(), glm::vec3(1));  // still pulsing
@@ -106,7 +106,7 @@ TEST(TweenManager, AnEndlessPulseNeverShakes) {
     t2.strength = 30;
     t2.shakeDuration = 0.5f;
     o2->setActive(true);
-    auto* rect2 = o2->getComponent<sky::ui::RectTransform>();
+    auto* rect2 = o2->component<sky::ui::RectTransform>();
     s2.frames(65);
     EXPECT_NE(rect2->anchoredPosition, glm::vec2(10, 20));
     s2.frames(40);

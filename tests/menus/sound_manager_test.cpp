@@ -97,7 +97,7 @@ protected:
     sky::AudioSource& source(int child) {
         return *manager->object()
                     .child(static_cast<std::size_t>(child))
-                    .getComponent<sky::AudioSource>();
+                    .component<sky::AudioSource>();
     }
     std::filesystem::path assets;
     sky::audio::AudioSystem audio;

@@ -28,7 +28,7 @@ WaypointPath* WaypointManager::path(std::size_t index) const {
                    std::to_string(index) + " (it has " + std::to_string(self.childCount()) + ")");
         return nullptr;
     }
-    WaypointPath* p = self.child(index).getComponent<WaypointPath>();
+    WaypointPath* p = self.child(index).component<WaypointPath>();
     if (!p) log::error("WaypointManager on '" + self.name() + "': child " + std::to_string(index) +
                        " carries no WaypointPath");
     return p;

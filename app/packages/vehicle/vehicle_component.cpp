@@ -113,7 +113,7 @@ void VehicleRig::onUpdate() { writeBack(); }
 // --- on-screen pedals ------------------------------------------------------------------------
 
 void VehiclePedal::onCreated() {
-    auto* b = object().getComponent<ui::Button>();
+    auto* b = object().component<ui::Button>();
     if (!b) {
         log::error("VehiclePedal on '" + object().name() + "': no Button on the same object");
         return;

@@ -52,7 +52,7 @@ TEST(Lifecycle, LoadRunsCreatedAndEnabledParentFirstThenStartNextFrame) {
     w.attach(*t.parent);
     EXPECT_EQ(j.lines, (Lines{"P:created", "P:enabled", "C:created", "C:enabled"}));
     j.clear();
-    t.parent->getComponent<Recorder>()->logUpdates = true;
+    t.parent->component<Recorder>()->logUpdates = true;
     w.frame(0.016);
     EXPECT_EQ(j.lines, (Lines{"P:start", "C:start", "P:update"}));
 }
@@ -121,7 +121,7 @@ TEST(Lifecycle, DestroyHappensAtEndOfFrameChildrenFirstAndRefsEmptyAfter) {
     w.attach(*t.parent);
     w.frame(0.016);
     Ref<SceneObject> parentRef = t.parent;
-    Ref<Recorder> childComp = t.child->getComponent<Recorder>();
+    Ref<Recorder> childComp = t.child->component<Recorder>();
 
     auto& d = w.createObject("D").addComponent<Destroyer>();
     d.victim = t.parent;

@@ -61,7 +61,7 @@ TEST(Lookup, TagsPathsNamesAndComponents) {
     EXPECT_EQ(a.find("B/C"), &c);
     EXPECT_EQ(w.findWithTag("Ring"), &b);
     EXPECT_EQ(w.findAllWithTag("Ring").size(), 2u);
-    EXPECT_EQ(w.findComponent<Stepper>(), c.getComponent<Stepper>());
+    EXPECT_EQ(w.findComponent<Stepper>(), c.component<Stepper>());
     b.setActive(false);
     EXPECT_EQ(w.findWithTag("Ring"), nullptr) << "inactive objects are not found by tag";
     EXPECT_EQ(w.findComponent<Stepper>(), nullptr);

@@ -96,21 +96,21 @@ TEST_F(AssetDir, FieldsReferencesAndEventsAreBound) {
     SceneObject* a = w.findByPath("A");
     SceneObject* b = w.findByPath("B");
     ASSERT_TRUE(a && b);
-    auto* p = a->getComponent<Probe>();
+    auto* p = a->component<Probe>();
     EXPECT_EQ(p->number, 4);
     EXPECT_FLOAT_EQ(p->speed, 2.5f);
     EXPECT_TRUE(p->flag);
     EXPECT_EQ(p->label, "hi");
     EXPECT_NEAR(p->tint.a, 0.5f, 0.01f);
     EXPECT_EQ(p->other.get(), b);
-    EXPECT_EQ(p->peer.get(), b->getComponent<Probe>());
+    EXPECT_EQ(p->peer.get(), b->component<Probe>());
     ASSERT_EQ(p->list.size(), 2u);
     EXPECT_EQ(p->list[1]->name(), "Child");
     EXPECT_EQ(p->parts[0].where.get(), b);
     EXPECT_EQ(a->transform().localPosition(), glm::vec3(1, 2, 3));
     p->onPoke.invoke();
-    EXPECT_EQ(b->getComponent<Probe>()->calls, 1);
-    EXPECT_EQ(b->getComponent<Probe>()->lastArg, 9);
+    EXPECT_EQ(b->component<Probe>()->calls, 1);
+    EXPECT_EQ(b->component<Probe>()->lastArg, 9);
     SceneObject* coin = instantiate(w, p->spawn, {5, 0, 0}, {1, 0, 0, 0});
     ASSERT_NE(coin, nullptr);
     EXPECT_EQ(coin->tag(), "Ring");
@@ -128,7 +128,7 @@ TEST_F(AssetDir, TemplateInASceneReachesTheSceneByAbsolutePath) {
     World w;
     w.provide(&lib);
     ASSERT_TRUE(lib.loadScene(w, 0));
-    auto* p = w.findByPath("Levels/Level")->getComponent<Probe>();
+    auto* p = w.findByPath("Levels/Level")->component<Probe>();
     ASSERT_TRUE(p->other);
     EXPECT_EQ(p->other.get(), w.findByPath("Hud/Timer"));
 }

@@ -56,7 +56,7 @@ TEST_F(DrawListTest, MaskClipsPointersToo) {
     Button& b = button("b", &list, {0, 150}, {100, 100});  // y 160..260: outside the mask
     EXPECT_EQ(ui.hitTest({640, 200}), nullptr);
     EXPECT_FALSE(ui.click(b.object()));
-    b.object().getComponent<RectTransform>()->anchoredPosition = {0, 80};  // half inside
+    b.object().component<RectTransform>()->anchoredPosition = {0, 80};  // half inside
     EXPECT_EQ(ui.hitTest({640, 270}), &b.object());
 }
 
@@ -77,7 +77,7 @@ TEST_F(DrawListTest, GroupAlphaMultipliesDownTheHierarchy) {
     innerGroup.setAlpha(0);
     EXPECT_TRUE(draw().empty());
     innerGroup.setAlpha(1);
-    outer.getComponent<CanvasGroup>()->setEnabled(false);  // a disabled group counts for nothing
+    outer.component<CanvasGroup>()->setEnabled(false);  // a disabled group counts for nothing
     EXPECT_NEAR(draw()[0].colour.a, 0.8f, 1e-6f);
 }
 
@@ -161,7 +161,7 @@ TEST_F(DrawListTest, TextWrapsAlignsAndShrinksToFit) {
     t.text = "ABCDEFGHIJ";
     t.wrap = false;
     t.fontSize = 40;
-    o.getComponent<RectTransform>()->sizeDelta = {200, 60};
+    o.component<RectTransform>()->sizeDelta = {200, 60};
     EXPECT_FLOAT_EQ(draw()[0].fontSize, 40);  // overflows without best fit
     t.bestFit = true;
     EXPECT_FLOAT_EQ(draw()[0].fontSize, 36);  // 10 × 0.55 × 36 = 198 ≤ 200

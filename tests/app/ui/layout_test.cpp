@@ -108,9 +108,9 @@ TEST_F(UiTest, LastScreenRectFollowsScreenSizeChanges) {
     SceneObject& o = centred("o", nullptr, {0, 0}, {200, 100});
     std::vector<UiDrawCmd> cmds;
     ui.buildDrawList(cmds, 1280, 720);
-    expectRect(o.getComponent<RectTransform>()->lastScreenRect(), 540, 310, 200, 100);
+    expectRect(o.component<RectTransform>()->lastScreenRect(), 540, 310, 200, 100);
     ui.buildDrawList(cmds, 1920, 1080);
-    expectRect(o.getComponent<RectTransform>()->lastScreenRect(), 810, 465, 300, 150);
+    expectRect(o.component<RectTransform>()->lastScreenRect(), 810, 465, 300, 150);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST_F(UiTest, HiddenOrTransparentLayersLetPointersThrough) {
          [](SceneObject& c) { c.addComponent<CanvasGroup>().blocksRaycasts = false; }},
         {"alpha 0", [](SceneObject& c) { c.addComponent<CanvasGroup>().alpha = 0; }},
         {"image not a target",
-         [](SceneObject& c) { c.getComponent<Image>()->raycastTarget = false; }},
+         [](SceneObject& c) { c.component<Image>()->raycastTarget = false; }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

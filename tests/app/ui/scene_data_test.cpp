@@ -44,20 +44,20 @@ TEST_F(SceneDataTest, BuildsWidgetsAndPassesSliderValuesToBoundOperations) {
                        &root);
     ASSERT_TRUE(errors.empty()) << errors.front();
     ASSERT_NE(root, nullptr);
-    Slider* s = root->find("Volume")->getComponent<Slider>();
+    Slider* s = root->find("Volume")->component<Slider>();
     ASSERT_NE(s, nullptr);
     EXPECT_FLOAT_EQ(s->value(), 1);  // the stored 3 is clamped to the range
     EXPECT_EQ(s->direction, Direction::RightToLeft);
-    EXPECT_EQ(root->find("Label")->getComponent<Text>()->alignment, TextAnchor::UpperRight);
+    EXPECT_EQ(root->find("Label")->component<Text>()->alignment, TextAnchor::UpperRight);
     EXPECT_EQ(data::readField(*s, "direction"), "RightToLeft");
 
     s->setValue(0.25f);
-    auto* rec = root->getComponent<Recorder>();
+    auto* rec = root->component<Recorder>();
     EXPECT_EQ(rec->calls, (std::vector<std::string>{"level 0.250000", "hit"}));
     // Scene events may call widget operations too.
     EXPECT_TRUE(data::callOperation(*s, "setValue", 0.5f));
     EXPECT_FLOAT_EQ(s->value(), 0.5f);
-    auto* img = root->find("Volume")->getComponent<Image>();
+    auto* img = root->find("Volume")->component<Image>();
     EXPECT_TRUE(data::callOperation(*img, "setSprite", std::string("lock")));
     EXPECT_EQ(img->spriteName(), "lock");
 }

@@ -47,8 +47,8 @@ TEST_F(UiTest, SliderDragsAlongItsTrackAndMovesFillAndHandle) {
 
     EXPECT_TRUE(ui.pointerDown(1, {540, 360}));  // a quarter along: jumps there
     EXPECT_FLOAT_EQ(s.value(), 25);
-    EXPECT_FLOAT_EQ(fill.getComponent<RectTransform>()->anchorMax.x, 0.25f);
-    EXPECT_FLOAT_EQ(handle.getComponent<RectTransform>()->anchorMin.x, 0.25f);
+    EXPECT_FLOAT_EQ(fill.component<RectTransform>()->anchorMax.x, 0.25f);
+    EXPECT_FLOAT_EQ(handle.component<RectTransform>()->anchorMin.x, 0.25f);
     ui.pointerMove(1, {761, 500});  // off the slider vertically: still dragging
     EXPECT_FLOAT_EQ(s.value(), 80);
     ui.pointerMove(1, {2000, 360});
@@ -84,7 +84,7 @@ TEST_F(UiTest, ThrottleScrollbarDragsBottomToTop) {
 
     ui.pointerDown(1, {640, 360});  // on the track above the handle: the handle jumps there
     EXPECT_NEAR(bar.value(), 0.5f, 1e-5f);
-    auto* rt = handle.getComponent<RectTransform>();
+    auto* rt = handle.component<RectTransform>();
     EXPECT_NEAR(rt->anchorMin.y, 0.4f, 1e-5f);
     EXPECT_NEAR(rt->anchorMax.y, 0.6f, 1e-5f);
     ui.pointerMove(1, {640, 200});
@@ -121,7 +121,7 @@ TEST_F(JoystickTest, WritesAxesWhileHeldAndReturnsToZero) {
     SceneObject& base = centred("base", nullptr, {0, 0}, {100, 100});  // 200 px wide
     SceneObject& knob = centred("knob", &base, {0, 0}, {40, 40});
     Joystick& stick = base.addComponent<Joystick>();
-    auto* knobRt = knob.getComponent<RectTransform>();
+    auto* knobRt = knob.component<RectTransform>();
 
     ui.pointerDown(1, {690, 360});  // half the radius to the right
     EXPECT_NEAR(sink.axes["Horizontal"], 0.5f, 1e-5f);
