@@ -969,8 +969,9 @@ def level_10():
     a curve, and the lighthouse searchlight tracking it."""
     pts = plan_course((0, 70, 1850), 0, [(-25, 330, 85), (-30, 330, 95), (-25, 330, 100), (-15, 330, 105),
                                           (0, 330, 100), (15, 330, 95), (15, 330, 90), (0, 330, 90)])
+    # Under the altitude and speed readouts, clear of the banner advert along the top.
     timer = canvas("TimerCanvas", [{"name": "TimerText", "components": [
-        rect((0.5, 0.93), (0, 0), (260, 64)),
+        rect((0.5, 0.735), (0, 0), (260, 64)),
         {"type": "Text", "text": "150", "fontSize": 46, "bold": True, "color": "#ffffff"},
         {"type": "Animator", "enabled": False}]}], order=4)
     timer["components"].append({"type": "TimeScript", "TimerText": "Level_10/TimerCanvas/TimerText",
