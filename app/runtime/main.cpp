@@ -36,8 +36,8 @@ int main(int argc, char** argv) {
     std::filesystem::path scratch;
     if (bots && options->dataDir.empty()) {
         // The bots start from a fresh data folder unless one is given; it goes afterwards.
-        char pattern[] = "/tmp/skyport-demo-XXXXXX";
-        if (char* dir = ::mkdtemp(pattern)) options->dataDir = scratch = dir;
+        std::string pattern = (std::filesystem::temp_directory_path() / "skyport-demo-XXXXXX").string();
+        if (char* dir = ::mkdtemp(pattern.data())) options->dataDir = scratch = dir;
     }
     struct RemoveScratch {
         std::filesystem::path dir;
