@@ -16,15 +16,6 @@
 
 namespace sky {
 
-namespace {
-std::vector<std::function<void(Runtime&)>>& startHooks() {
-    static std::vector<std::function<void(Runtime&)>> hooks;
-    return hooks;
-}
-}  // namespace
-
-void Runtime::addStartHook(std::function<void(Runtime&)> hook) { startHooks().push_back(std::move(hook)); }
-
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {}
 
 Runtime::~Runtime() {
@@ -81,7 +72,6 @@ bool Runtime::init() {
     world_->provide<Platform>(platform_.get());
     world_->provide<Runtime>(this);
     systems_ = createSystems(*this);
-    for (auto& hook : startHooks()) hook(*this);
     runStartHooks(*world_);
     world_->setSceneLoader([this](World& w, int index) {
         // Controls withdrawn by the last scene (a crash takes the axes away) come back.

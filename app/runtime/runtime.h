@@ -46,10 +46,6 @@ public:
     /// The exit code run() returns when the game quits by itself (bots set it).
     void setExitCode(int code) { exitCode_ = code; }
 
-    /// Game code registers these (from static initialisers) to connect its services once the
-    /// systems exist and before the first scene loads.
-    static void addStartHook(std::function<void(Runtime&)> hook);
-
     /// Finds the asset folder: the option, next to the program, or the source tree's.
     static std::filesystem::path findAssets(const RuntimeOptions& options);
 

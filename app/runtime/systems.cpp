@@ -158,12 +158,4 @@ void feedInput(RuntimeSystems& s, const std::vector<InputEvent>& events, double 
     s.audio->update(static_cast<float>(realDt));
 }
 
-void detachSystems(RuntimeSystems& s, World& w) {
-    w.removeSystem(s.adPump.get());
-    if (s.adClock) w.removeSystem(s.adClock.get());
-    w.removeSystem(s.render.get());
-    w.removeSystem(s.tweenDriver.get());
-    w.removeSystem(s.physics.get());
-}
-
 }  // namespace sky

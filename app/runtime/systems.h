@@ -64,7 +64,5 @@ public:
 std::unique_ptr<RuntimeSystems> createSystems(Runtime& runtime);
 /// Hands this frame's platform events to the input state and the interface.
 void feedInput(RuntimeSystems& systems, const std::vector<InputEvent>& events, double realDt);
-/// Detaches the systems from the world before either goes away.
-void detachSystems(RuntimeSystems& systems, World& world);
 
 }  // namespace sky
