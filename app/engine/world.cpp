@@ -12,10 +12,14 @@ namespace sky {
 World::World() : scheduler_(std::make_unique<Scheduler>(*this)) {}
 
 World::~World() {
+    clear();
+    scheduler_.reset();
+}
+
+void World::clear() {
     // Tear the scene down with the usual events so components can let go of resources.
     for (auto* r : std::vector<SceneObject*>(roots_)) destroyNow(*r);
     while (!owned_.empty()) destroyNow(*owned_.back());
-    scheduler_.reset();
 }
 
 // --- creation and hierarchy ------------------------------------------------------------------

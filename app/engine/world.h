@@ -40,6 +40,9 @@ class World {
 public:
     World();
     ~World();
+    /// Destroys every object with the usual events, as the destructor does, so that the
+    /// owner can take the systems down while the world is still there to detach from.
+    void clear();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 

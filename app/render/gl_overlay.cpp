@@ -90,9 +90,12 @@ void GlRenderer::drawUi(const FrameDesc& frame) {
     const UiResources res{&font(FontFace::Regular), &font(FontFace::Bold), &icons()};
     buildUiGeometry(frame.ui, res, frame.uiScale, uiGeometry_);
     if (uiGeometry_.vertices.empty()) return;
-    uiProgram_.use();
-    uiProgram_.set("uScreen", glm::vec2(frame.framebufferWidth, frame.framebufferHeight));
-    uiProgram_.set("uTexture", 0);
+    for (GlProgram& p : uiPrograms_) {
+        p.use();
+        p.set("uScreen", glm::vec2(frame.framebufferWidth, frame.framebufferHeight));
+        p.set("uTexture", 0);
+    }
+    const GlProgram* current = nullptr;
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     glBufferData(GL_ARRAY_BUFFER,
@@ -113,6 +116,12 @@ void GlRenderer::drawUi(const FrameDesc& frame) {
                       static_cast<GLsizei>(b.scissor.w), static_cast<GLsizei>(b.scissor.h));
         } else {
             glDisable(GL_SCISSOR_TEST);
+        }
+        // The cheapest program that can draw everything in the batch.
+        const GlProgram& program = uiPrograms_[b.radial ? 2 : b.texture == UiTexture::None ? 0 : 1];
+        if (&program != current) {
+            program.use();
+            current = &program;
         }
         glBindTexture(GL_TEXTURE_2D, uiTexture(b));
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));

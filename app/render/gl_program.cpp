@@ -5,9 +5,15 @@
 namespace sky::gfx {
 namespace {
 
-GLuint compile(GLenum type, const char* source, std::string* error) {
+GLuint compile(GLenum type, const char* source, const std::string& defines,
+               std::string* error) {
+    // The #version line must stay first.
+    const std::string text(source);
+    const std::size_t firstLine = text.rfind("#version", 0) == 0 ? text.find('\n') + 1 : 0;
+    const std::string full = text.substr(0, firstLine) + defines + text.substr(firstLine);
+    const char* chars = full.c_str();
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
+    glShaderSource(s, 1, &chars, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -26,10 +32,11 @@ GLuint compile(GLenum type, const char* source, std::string* error) {
 
 }  // namespace
 
-bool GlProgram::build(const char* vertex, const char* fragment, std::string* error) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
+bool GlProgram::build(const char* vertex, const char* fragment, std::string* error,
+                      const std::string& defines) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex, defines, error);
     if (!vs) return false;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, error);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, defines, error);
     if (!fs) {
         glDeleteShader(vs);
         return false;

@@ -13,8 +13,12 @@ namespace sky::gfx {
 
 class GlProgram {
 public:
-    /// Compiles and links; false with the driver's log in *error.
-    bool build(const char* vertex, const char* fragment, std::string* error);
+    /// Compiles and links; false with the driver's log in *error. `defines` (lines such as
+    /// "#define SHADING 1\n") go in after each source's #version line, so one source can
+    /// yield specialised variants: software GL runs both sides of a branch, so a variant
+    /// without the branch costs less per pixel.
+    bool build(const char* vertex, const char* fragment, std::string* error,
+               const std::string& defines = {});
     void destroy();
     void use() const { glUseProgram(id_); }
     GLuint id() const { return id_; }

@@ -47,19 +47,27 @@ bool GlRenderer::init(std::string* error) {
         *error = "no current GL context";
         return false;
     }
-    struct {
+    struct Source {
         GlProgram* program;
         const char *vs, *fs, *name;
-    } programs[] = {
-        {&meshProgram_, shaders::kMeshVertex, shaders::kMeshFragment, "mesh"},
-        {&shadowProgram_, shaders::kShadowVertex, shaders::kShadowFragment, "shadow"},
-        {&skyProgram_, shaders::kSkyVertex, shaders::kSkyFragment, "sky"},
-        {&particleProgram_, shaders::kParticleVertex, shaders::kParticleFragment, "particle"},
-        {&uiProgram_, shaders::kUiVertex, shaders::kUiFragment, "interface"},
+        std::string defines;
     };
+    std::vector<Source> programs = {
+        {&shadowProgram_, shaders::kShadowVertex, shaders::kShadowFragment, "shadow", {}},
+        {&skyProgram_, shaders::kSkyVertex, shaders::kSkyFragment, "sky", {}},
+        {&particleProgram_, shaders::kParticleVertex, shaders::kParticleFragment, "particle", {}},
+    };
+    for (int i = 0; i < kShadingKinds; ++i) {
+        programs.push_back({&meshPrograms_[i], shaders::kMeshVertex, shaders::kMeshFragment,
+                            "mesh", "#define SHADING " + std::to_string(i) + "\n"});
+    }
+    for (int i = 0; i < kUiKinds; ++i) {
+        programs.push_back({&uiPrograms_[i], shaders::kUiVertex, shaders::kUiFragment,
+                            "interface", "#define UI_KIND " + std::to_string(i) + "\n"});
+    }
     for (auto& p : programs) {
         std::string why;
-        if (!p.program->build(p.vs, p.fs, &why)) {
+        if (!p.program->build(p.vs, p.fs, &why, p.defines)) {
             *error = std::string(p.name) + " shader failed: " + why;
             return false;
         }
@@ -113,10 +121,9 @@ bool GlRenderer::init(std::string* error) {
 
 GlRenderer::~GlRenderer() {
     releaseAll();
-    for (GlProgram* p : {&meshProgram_, &shadowProgram_, &skyProgram_, &particleProgram_,
-                         &uiProgram_}) {
-        p->destroy();
-    }
+    for (GlProgram* p : {&shadowProgram_, &skyProgram_, &particleProgram_}) p->destroy();
+    for (GlProgram& p : meshPrograms_) p.destroy();
+    for (GlProgram& p : uiPrograms_) p.destroy();
     GLuint vaos[] = {emptyVao_, particleVao_, uiVao_};
     glDeleteVertexArrays(3, vaos);
     GLuint buffers[] = {particleVbo_, uiVbo_};

@@ -38,10 +38,10 @@ private:
     // Scene passes (gl_scene.cpp).
     ShadowInfo drawShadows(const FrameDesc& frame, const CulledView& main);
     void drawSky(const FrameDesc& frame, const CulledView& view);
-    void setFrameUniforms(const FrameDesc& frame, const CulledView& view,
+    void setFrameUniforms(GlProgram& program, const FrameDesc& frame, const CulledView& view,
                           const ShadowInfo& shadow);
     void drawMeshes(const FrameDesc& frame, const CulledView& view, const ShadowInfo& shadow);
-    void drawOne(const MeshDraw& draw);
+    void drawOne(GlProgram& program, const MeshDraw& draw);
     void ensureShadowMap(int size);
 
     // Overlays (gl_overlay.cpp).
@@ -49,7 +49,11 @@ private:
     void drawUi(const FrameDesc& frame);
     GLuint uiTexture(const UiBatch& batch) const;
 
-    GlProgram meshProgram_, shadowProgram_, skyProgram_, particleProgram_, uiProgram_;
+    static constexpr int kShadingKinds = 4;  ///< one mesh program per Shading value
+    GlProgram meshPrograms_[kShadingKinds];
+    static constexpr int kUiKinds = 3;       ///< shapes only, with textures, with radial fill
+    GlProgram uiPrograms_[kUiKinds];
+    GlProgram shadowProgram_, skyProgram_, particleProgram_;
     std::vector<GpuMesh> gpuMeshes_;  ///< index = backend id - 1
     std::vector<std::uint32_t> freeMeshes_;
     GLuint emptyVao_ = 0;

@@ -141,11 +141,9 @@ void GlRenderer::drawSky(const FrameDesc& frame, const CulledView& view) {
     ++mutableStats().drawCalls;
 }
 
-void GlRenderer::setFrameUniforms(const FrameDesc& frame, const CulledView& view,
+void GlRenderer::setFrameUniforms(GlProgram& p, const FrameDesc& frame, const CulledView& view,
                                   const ShadowInfo& shadow) {
     const Environment& env = frame.environment;
-    GlProgram& p = meshProgram_;
-    p.use();
     p.set("uViewProj", view.viewProjection);
     p.set("uCameraPos", view.view->camera.position);
     p.set("uTime", frame.time);
@@ -160,8 +158,6 @@ void GlRenderer::setFrameUniforms(const FrameDesc& frame, const CulledView& view
     p.set("uShadowMode", shadow.active ? 1 : 0);
     p.set("uShadowMatrix", shadow.matrix);
     p.set("uShadowMap", 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadow.active ? shadowTexture_ : 0);
     p.set("uWaterDeep", env.water.deep);
     p.set("uWaterShallow", env.water.shallow);
     p.set("uWaterFoam", env.water.foam);
@@ -171,15 +167,13 @@ void GlRenderer::setFrameUniforms(const FrameDesc& frame, const CulledView& view
     p.set("uSkyHorizon", glm::mix(env.sky.horizon, env.sky.zenith, 0.3f));
 }
 
-void GlRenderer::drawOne(const MeshDraw& d) {
+void GlRenderer::drawOne(GlProgram& p, const MeshDraw& d) {
     const MeshRecord* r = mesh(d.mesh);
     const GpuMesh& g = gpuMeshes_[r->backendId - 1];
-    GlProgram& p = meshProgram_;
     p.set("uModel", d.transform);
     p.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(d.transform))));
     p.set("uColour", d.material.colour);
     p.set("uEmissive", d.material.emissive);
-    p.set("uShading", static_cast<int>(d.material.shading));
     p.set("uVertexColour", d.material.vertexColour ? 1 : 0);
     p.set("uSpecular", d.material.specular);
     p.set("uFogEnabled", d.material.fog ? 1 : 0);
@@ -190,7 +184,23 @@ void GlRenderer::drawOne(const MeshDraw& d) {
 
 void GlRenderer::drawMeshes(const FrameDesc& frame, const CulledView& view,
                             const ShadowInfo& shadow) {
-    setFrameUniforms(frame, view, shadow);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadow.active ? shadowTexture_ : 0);
+    // Each shading kind has its own program; a program gets this view's uniforms the first
+    // time a draw needs it, and keeps them while the sky program runs in between.
+    bool prepared[kShadingKinds] = {};
+    GlProgram* current = nullptr;
+    auto programFor = [&](const MeshDraw& d) -> GlProgram& {
+        const int kind = static_cast<int>(d.material.shading);
+        GlProgram& p = meshPrograms_[kind];
+        if (&p != current) {
+            p.use();
+            current = &p;
+            if (!prepared[kind]) setFrameUniforms(p, frame, view, shadow);
+            prepared[kind] = true;
+        }
+        return p;
+    };
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -217,10 +227,10 @@ void GlRenderer::drawMeshes(const FrameDesc& frame, const CulledView& view,
     }
     std::sort(opaque_.begin(), opaque_.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [key, i] : opaque_) drawOne(frame.meshes[i]);
+    for (const auto& [key, i] : opaque_) drawOne(programFor(frame.meshes[i]), frame.meshes[i]);
     if (view.view->drawSky) {
         drawSky(frame, view);
-        setFrameUniforms(frame, view, shadow);
+        current = nullptr;
     }
     if (transparent_.empty()) return;
     // Far to near, so blending stacks in the right order.
@@ -231,7 +241,7 @@ void GlRenderer::drawMeshes(const FrameDesc& frame, const CulledView& view,
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    for (std::uint32_t i : transparent_) drawOne(frame.meshes[i]);
+    for (std::uint32_t i : transparent_) drawOne(programFor(frame.meshes[i]), frame.meshes[i]);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

@@ -11,7 +11,6 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
-uniform int uShading;
 uniform float uTime;
 uniform vec3 uWave;        // height, length, speed
 uniform int uWaterDetail;
@@ -41,13 +40,13 @@ float waves(vec2 p, out vec2 slope) {
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vec3 normal = uNormalMatrix * aNormal;
-    if (uShading == 3) {
-        vec2 slope;
-        // Waves calm down towards the shore, where colour.a (depth) goes to 0.
-        float calm = clamp(aColour.a * 3.0, 0.2, 1.0);
-        world.y += waves(world.xz, slope) * calm;
-        normal = normalize(vec3(-slope.x * calm, 1.0, -slope.y * calm));
-    }
+#if SHADING == 3
+    vec2 slope;
+    // Waves calm down towards the shore, where colour.a (depth) goes to 0.
+    float calm = clamp(aColour.a * 3.0, 0.2, 1.0);
+    world.y += waves(world.xz, slope) * calm;
+    normal = normalize(vec3(-slope.x * calm, 1.0, -slope.y * calm));
+#endif
     vWorld = world.xyz;
     vNormal = normal;
     vColour = aColour;
@@ -65,7 +64,6 @@ in vec4 vColour;
 in vec4 vShadowPos;
 uniform vec4 uColour;
 uniform vec3 uEmissive;
-uniform int uShading;        // 0 smooth, 1 flat, 2 unlit, 3 water
 uniform int uVertexColour;
 uniform float uSpecular;
 uniform int uFogEnabled;
@@ -119,30 +117,40 @@ vec4 waterColour(vec3 n, vec3 v) {
     return vec4(c, max(alpha, foam * 0.6 * smoothstep(0.0, 0.02, depth)));
 }
 
+// SHADING is defined per program variant: 0 smooth, 1 flat, 2 unlit, 3 water.
 void main() {
     vec4 base = uColour;
-    if (uVertexColour == 1 && uShading != 3) base *= vColour;
-    vec3 n = normalize(vNormal);
-    if (uShading == 1) n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+#if SHADING != 3
+    base *= mix(vec4(1.0), vColour, float(uVertexColour));
+#endif
     vec3 toCamera = uCameraPos - vWorld;
     float dist = length(toCamera);
-    vec3 v = toCamera / max(dist, 0.0001);
     vec4 colour;
-    if (uShading == 2) {
-        colour = vec4(base.rgb + uEmissive, base.a);
-    } else if (uShading == 3) {
-        colour = waterColour(n, v);
-        colour.a *= base.a;
-    } else {
-        float shadow = shadowFactor(n);
-        float ndl = max(dot(n, -uLightDir), 0.0);
-        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        vec3 h = normalize(v - uLightDir);
-        float highlight = pow(max(dot(n, h), 0.0), 40.0) * uSpecular * shadow * ndl;
-        float rim = pow(1.0 - max(dot(n, v), 0.0), 4.0) * 0.12;
-        vec3 lit = base.rgb * (ambient + uLightColour * ndl * shadow) + uLightColour * highlight;
-        colour = vec4(lit + ambient * rim + uEmissive, base.a);
-    }
+#if SHADING == 2
+    colour = vec4(base.rgb + uEmissive, base.a);
+#else
+    vec3 v = toCamera / max(dist, 0.0001);
+#if SHADING == 1
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+#else
+    vec3 n = normalize(vNormal);
+#endif
+#if SHADING == 3
+    colour = waterColour(n, v);
+    colour.a *= base.a;
+#else
+    float shadow = shadowFactor(n);
+    float ndl = max(dot(n, -uLightDir), 0.0);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 h = normalize(v - uLightDir);
+    float highlight = pow(max(dot(n, h), 0.0), 40.0) * uSpecular * shadow * ndl;
+    float edge = 1.0 - max(dot(n, v), 0.0);
+    edge *= edge;
+    float rim = edge * edge * 0.12;
+    vec3 lit = base.rgb * (ambient + uLightColour * ndl * shadow) + uLightColour * highlight;
+    colour = vec4(lit + ambient * rim + uEmissive, base.a);
+#endif
+#endif
     colour.rgb = mix(colour.rgb, uFogColour, fogAmount(dist));
     fragColour = colour;
 }
@@ -162,19 +170,23 @@ void main() { fragColour = vec4(1.0); }
 )";
 
 const char* const kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+out vec3 vRay;
 void main() {
-    // One triangle that covers the whole viewport.
+    // One triangle that covers the whole viewport. Points of the far plane are an affine
+    // function of the screen position, so the view ray interpolates exactly from the corners
+    // and each pixel only normalises it.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = far.xyz / far.w - uCameraPos;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 330 core
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vRay;
 uniform vec3 uCameraPos;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
@@ -214,13 +226,16 @@ float fbm(vec2 p) {
 }
 
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    vec3 dir = normalize(vRay);
     float up = dir.y;
     vec3 c = up > 0.0 ? mix(uHorizon, uZenith, pow(up, 0.55))
                       : mix(uHorizon, uGround, pow(min(-up * 3.0, 1.0), 0.6));
     float sd = dot(dir, uSunDir);
-    c += uSunColour * pow(max(sd, 0.0), 12.0) * uSun.y;
+    float glow = max(sd, 0.0);
+    glow *= glow;                    // ^2
+    glow *= glow;                    // ^4
+    glow *= glow * glow;             // ^12
+    c += uSunColour * glow * uSun.y;
     c += uSunColour * smoothstep(uSun.x - 0.00015, uSun.x + 0.00015, sd) * step(0.0, uSun.y);
     if (up > 0.0 && uCloudCover > 0.0) {
         vec2 p = (uCameraPos.xz + dir.xz * (uCloudShape.x / max(up, 0.02)) + uCloudOffset)
@@ -310,30 +325,37 @@ float roundedBox(vec2 p, vec2 halfSize, float r) {
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 
+// UI_KIND is defined per program variant: 0 rounded rectangles only (no texture), 1 adds
+// images and text, 2 adds radially filled images.
 void main() {
+    float d = roundedBox(vLocal, vHalf, vShape.x);
+    float outer = clamp(0.5 - d, 0.0, 1.0);
+    float inner = vShape.y > 0.0 ? clamp(0.5 - (d + vShape.y), 0.0, 1.0) : outer;
+    vec4 fill = vec4(vColour.rgb * vColour.a, vColour.a) * inner;
+    vec4 line = vec4(vOutline.rgb * vOutline.a, vOutline.a) * (outer - inner);
+    vec4 c = fill + line;
+#if UI_KIND > 0
     int mode = int(vShape.z + 0.5);
-    vec4 c;
-    if (mode == 0) {
-        float d = roundedBox(vLocal, vHalf, vShape.x);
-        float outer = clamp(0.5 - d, 0.0, 1.0);
-        float inner = vShape.y > 0.0 ? clamp(0.5 - (d + vShape.y), 0.0, 1.0) : outer;
-        vec4 fill = vec4(vColour.rgb * vColour.a, vColour.a) * inner;
-        vec4 line = vec4(vOutline.rgb * vOutline.a, vOutline.a) * (outer - inner);
-        c = fill + line;
-    } else if (mode == 2) {
-        float sd = (texture(uTexture, vUv).r * 255.0 - 128.0) / 128.0 * vShape.y;
-        float a = clamp(sd + 0.5, 0.0, 1.0) * vColour.a;
-        c = vec4(vColour.rgb * a, a);
-    } else {
-        vec4 t = texture(uTexture, vUv) * vColour;
-        if (mode == 3) {
-            float amount = abs(vShape.w);
-            float turn = fract(atan(vLocal.x, -vLocal.y) / 6.2831853 + 1.0);
-            if (vShape.w < 0.0) turn = 1.0 - turn;
-            if (turn > amount) discard;
+    if (mode != 0) {
+        vec4 tex = texture(uTexture, vUv);
+        if (mode == 2) {
+            float sd = (tex.r * 255.0 - 128.0) / 128.0 * vShape.y;
+            float a = clamp(sd + 0.5, 0.0, 1.0) * vColour.a;
+            c = vec4(vColour.rgb * a, a);
+        } else {
+            vec4 t = tex * vColour;
+#if UI_KIND == 2
+            if (mode == 3) {
+                float amount = abs(vShape.w);
+                float turn = fract(atan(vLocal.x, -vLocal.y) / 6.2831853 + 1.0);
+                if (vShape.w < 0.0) turn = 1.0 - turn;
+                if (turn > amount) discard;
+            }
+#endif
+            c = vec4(t.rgb * t.a, t.a);
         }
-        c = vec4(t.rgb * t.a, t.a);
     }
+#endif
     fragColour = c;
 }
 )";

@@ -46,24 +46,30 @@ namespace {
 
 // Composite models (trees, clouds, buildings, whole aeroplanes) are made of many parts, so
 // each part uses a coarser tessellation than a primitive drawn on its own: the flat-shaded
-// low-poly look stays, and a forest costs a fraction of the triangles on software GL.
-const MeshData& modelPartMesh(Primitive kind) {
-    static const std::array<MeshData, 7> meshes = {
+// low-poly look stays, and a forest costs a fraction of the triangles on software GL. The far
+// set is for parts a few hundred metres away, where a tree is a dozen pixels tall.
+const MeshData& modelPartMesh(Primitive kind, ModelDetail detail) {
+    static const std::array<MeshData, 7> nearMeshes = {
         makeBox(), makeSphere(12, 8), makeCylinder(12), makeCone(12), makeCapsule(12, 4),
         makeTorus(0.15f, 24, 8), makePlane(),
     };
-    return meshes[static_cast<std::size_t>(kind)];
+    static const std::array<MeshData, 7> farMeshes = {
+        makeBox(), makeSphere(7, 5), makeCylinder(5), makeCone(6), makeCapsule(6, 2),
+        makeTorus(0.15f, 10, 4), makePlane(),
+    };
+    const auto& set = detail == ModelDetail::Far ? farMeshes : nearMeshes;
+    return set[static_cast<std::size_t>(kind)];
 }
 
 }  // namespace
 
-MeshData buildModel(std::span<const ModelPart> parts) {
+MeshData buildModel(std::span<const ModelPart> parts, ModelDetail detail) {
     MeshData model;
     for (const ModelPart& part : parts) {
         glm::mat4 m = glm::translate(glm::mat4(1.0f), part.position);
         m *= glm::mat4_cast(part.rotation);
         m = glm::scale(m, part.scale);
-        model.append(modelPartMesh(part.primitive), m, part.colour);
+        model.append(modelPartMesh(part.primitive, detail), m, part.colour);
     }
     model.computeBounds();
     return model;

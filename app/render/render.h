@@ -77,6 +77,9 @@ MeshData makeTorus(float tube = 0.15f, int segments = 32, int sides = 12);
 MeshData makePlane(int cells = 1);
 /// Default-resolution primitive.
 MeshData makePrimitive(Primitive kind);
+/// The mesh cut into square tiles of `tileSize` on the x-z plane (each triangle whole, in
+/// the tile under its centre); a mesh no wider than one tile comes back as it is.
+std::vector<MeshData> splitIntoTiles(const MeshData& mesh, float tileSize);
 
 /// Height field over x-z centred on the origin.
 struct TerrainDesc {
@@ -107,8 +110,14 @@ struct ModelPart {
     glm::vec3 scale{1.0f};
     glm::vec4 colour{1.0f};
 };
+/// How finely a composite model's round parts are cut: Far for models seen from afar.
+enum class ModelDetail : std::uint8_t { Near, Far };
 /// Bakes the parts into one mesh with vertex colours: one draw for a whole aeroplane.
-MeshData buildModel(std::span<const ModelPart> parts);
+MeshData buildModel(std::span<const ModelPart> parts, ModelDetail detail = ModelDetail::Near);
+/// The parts grouped into square tiles of `tileSize` on the x-z plane by their positions, so a
+/// spread-out model (a forest, a cloud bank) can be culled and detailed tile by tile.
+std::vector<std::vector<ModelPart>> groupPartsIntoTiles(std::span<const ModelPart> parts,
+                                                        float tileSize);
 
 // ---------------------------------------------------------------------------------------------
 // Materials, light, fog, sky, water.

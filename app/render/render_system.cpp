@@ -93,7 +93,41 @@ gfx::MeshHandle RenderSystem::meshFor(const std::string& primitive) {
     return h;
 }
 
-gfx::MeshHandle RenderSystem::meshForParts(const MeshRenderer& r) {
+// Terrain tiles of 500 m keep a 5 km terrain at a hundred draws, of which a view sees a third
+// and the shadow map a handful. Models are tiled finer so that their detail can follow the
+// distance; a tile whose nearest point lies beyond kFarDetail metres draws its far mesh.
+constexpr float kTerrainTile = 500.f;
+constexpr float kModelTile = 250.f;
+constexpr float kFarDetail = 300.f;
+
+RenderSystem::Tile RenderSystem::tileFor(gfx::MeshHandle nearMesh, gfx::MeshHandle farMesh,
+                                         const gfx::MeshData& bounds) {
+    Tile t{nearMesh, farMesh};
+    t.centre = 0.5f * (bounds.boundsMin + bounds.boundsMax);
+    t.radius = 0.5f * glm::length(bounds.boundsMax - bounds.boundsMin);
+    return t;
+}
+
+RenderSystem::Tiles RenderSystem::upload(const gfx::MeshData& mesh) {
+    Tiles tiles;
+    for (const gfx::MeshData& piece : gfx::splitIntoTiles(mesh, kTerrainTile)) {
+        gfx::MeshHandle h = renderer_->createMesh(piece);
+        tiles.push_back(tileFor(h, h, piece));
+    }
+    return tiles;
+}
+
+void RenderSystem::addTiles(const Tiles& tiles, gfx::MeshDraw draw, gfx::FrameDesc& frame) const {
+    for (const Tile& t : tiles) {
+        const glm::vec3 centre = glm::vec3(draw.transform * glm::vec4(t.centre, 1.f));
+        const float scale = glm::length(glm::vec3(draw.transform[0]));
+        const float gap = glm::length(centre - cameraPosition_) - t.radius * scale;
+        draw.mesh = gap > kFarDetail ? t.farMesh : t.nearMesh;
+        frame.meshes.push_back(draw);
+    }
+}
+
+const RenderSystem::Tiles& RenderSystem::meshForParts(const MeshRenderer& r) {
     std::uint64_t key = r.id().key();
     std::uint64_t hash;
     if (auto it = rendererModel_.find(key); it != rendererModel_.end()) {
@@ -115,9 +149,14 @@ gfx::MeshHandle RenderSystem::meshForParts(const MeshRenderer& r) {
         if (p.emissive > 0) m.colour = glm::vec4(glm::min(glm::vec3(m.colour) * (1.f + p.emissive), glm::vec3(1.f)), m.colour.a);
         parts.push_back(m);
     }
-    gfx::MeshHandle h = renderer_->createMesh(gfx::buildModel(parts));
-    models_[hash] = h;
-    return h;
+    Tiles tiles;
+    for (const auto& group : gfx::groupPartsIntoTiles(parts, kModelTile)) {
+        const gfx::MeshData nearMesh = gfx::buildModel(group, gfx::ModelDetail::Near);
+        tiles.push_back(tileFor(renderer_->createMesh(nearMesh),
+                                renderer_->createMesh(gfx::buildModel(group, gfx::ModelDetail::Far)),
+                                nearMesh));
+    }
+    return models_[hash] = std::move(tiles);
 }
 
 void RenderSystem::buildEnvironment(World& world, gfx::FrameDesc& frame) {
@@ -146,7 +185,6 @@ void RenderSystem::collect(World& world, gfx::FrameDesc& frame) {
             if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
                 gfx::MeshDraw d;
                 bool composite = !r->parts.empty();
-                d.mesh = composite ? meshForParts(*r) : meshFor(r->mesh);
                 d.transform = o.transform().worldMatrix();
                 d.material.colour = composite ? glm::vec4(1.f) : r->color.vec();
                 d.material.emissive = glm::vec3(d.material.colour) * r->emissive;
@@ -154,7 +192,13 @@ void RenderSystem::collect(World& world, gfx::FrameDesc& frame) {
                 d.material.castShadow = r->castShadow;
                 d.visibilityKey = r->id().key();
                 visibilityOwners_[d.visibilityKey] = r;
-                frame.meshes.push_back(d);
+                if (!composite) {
+                    d.mesh = meshFor(r->mesh);
+                    frame.meshes.push_back(d);
+                    continue;
+                }
+                // Every tile carries the same visibility key: the object is seen when any is.
+                addTiles(meshForParts(*r), d, frame);
             } else if (auto* t = dynamic_cast<TerrainRenderer*>(c.get())) {
                 std::uint64_t key = t->id().key();
                 auto it = models_.find(key);
@@ -170,28 +214,26 @@ void RenderSystem::collect(World& world, gfx::FrameDesc& frame) {
                         float k = std::clamp(slope * 1.5f + h / 200.f, 0.f, 1.f);
                         return glm::mix(grass, rock, k);
                     };
-                    it = models_.emplace(key, renderer_->createMesh(gfx::makeTerrain(desc))).first;
+                    it = models_.emplace(key, upload(gfx::makeTerrain(desc))).first;
                 }
                 gfx::MeshDraw d;
-                d.mesh = it->second;
                 d.transform = glm::translate(glm::mat4(1.f), o.transform().position());
                 d.material.shading = gfx::Shading::Flat;
                 d.material.specular = 0.02f;
-                frame.meshes.push_back(d);
+                addTiles(it->second, d, frame);
             } else if (auto* w = dynamic_cast<WaterSurface*>(c.get())) {
                 std::uint64_t key = w->id().key();
                 auto it = models_.find(key);
                 if (it == models_.end()) {
                     auto mesh = gfx::makeWaterSurface(w->size.x, w->size.y, 64, 0.f,
                                                       [](float, float) { return -10.f; });
-                    it = models_.emplace(key, renderer_->createMesh(mesh)).first;
+                    it = models_.emplace(key, upload(mesh)).first;
                 }
                 gfx::MeshDraw d;
-                d.mesh = it->second;
                 d.transform = glm::translate(glm::mat4(1.f), o.transform().position());
                 d.material.shading = gfx::Shading::Water;
                 d.material.castShadow = false;
-                frame.meshes.push_back(d);
+                addTiles(it->second, d, frame);
             }
         }
     });
@@ -349,6 +391,7 @@ void RenderSystem::render(World& world) {
     if (cam) {
         gfx::CameraView view;
         view.camera.position = camPos = cam->transform().position();
+        cameraPosition_ = camPos;
         view.camera.rotation = toRendererCamera(cam->transform().rotation());
         view.camera.fovYDegrees = cam->fieldOfView;
         view.camera.nearPlane = cam->nearClip;
@@ -362,8 +405,22 @@ void RenderSystem::render(World& world) {
         for (auto& o : overlays_) o(frame.ui, width_, height_);
     }
     renderer_->render(frame);
+    logStats();
     trackHiddenRenderers(frame);
     deliverVisibility(world);
+}
+
+// A log line every ten seconds or so of frames: what the scene costs the GPU side.
+void RenderSystem::logStats() {
+    constexpr int kEvery = 600;
+    if (!drawing() || ++framesSinceStats_ < kEvery) return;
+    framesSinceStats_ = 0;
+    const gfx::FrameStats& s = renderer_->stats();
+    log::info("render: " + std::to_string(s.meshesSubmitted) + " meshes submitted, " +
+               std::to_string(s.meshesDrawn) + " drawn, " + std::to_string(s.triangles) +
+               " triangles, " + std::to_string(s.drawCalls) + " draw calls, " +
+               std::to_string(s.uiDraws) + " interface items, " + std::to_string(s.particles) +
+               " particles");
 }
 
 void RenderSystem::objectDestroyed(World&, SceneObject& object) {
@@ -377,7 +434,7 @@ void RenderSystem::objectDestroyed(World&, SceneObject& object) {
         }
         if (dynamic_cast<TerrainRenderer*>(c.get()) || dynamic_cast<WaterSurface*>(c.get())) {
             if (auto it = models_.find(key); it != models_.end()) {
-                renderer_->destroyMesh(it->second);
+                for (const Tile& tile : it->second) renderer_->destroyMesh(tile.nearMesh);
                 models_.erase(it);
             }
         }

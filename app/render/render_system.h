@@ -41,20 +41,35 @@ public:
 
 private:
     gfx::MeshHandle meshFor(const std::string& primitive);
-    gfx::MeshHandle meshForParts(const MeshRenderer& r);
+    /// One piece of a large model: its meshes near and far (the same for terrain and
+    /// water) and its bounding sphere in the model's own frame.
+    struct Tile {
+        gfx::MeshHandle nearMesh, farMesh;
+        glm::vec3 centre{0.f};
+        float radius = 0.f;
+    };
+    using Tiles = std::vector<Tile>;
+    const Tiles& meshForParts(const MeshRenderer& r);
+    static Tile tileFor(gfx::MeshHandle nearMesh, gfx::MeshHandle farMesh,
+                        const gfx::MeshData& bounds);
+    Tiles upload(const gfx::MeshData& mesh);
+    void addTiles(const Tiles& tiles, gfx::MeshDraw draw, gfx::FrameDesc& frame) const;
     void collect(World& world, gfx::FrameDesc& frame);
     void buildEnvironment(World& world, gfx::FrameDesc& frame);
     void buildUi(gfx::FrameDesc& frame);
     void updateParticles(World& world, const glm::vec3& cameraPos);
     void deliverVisibility(World& world);
     void trackHiddenRenderers(const gfx::FrameDesc& frame);
+    void logStats();
 
     std::unique_ptr<gfx::Renderer> renderer_;
     std::filesystem::path assetRoot_;
     UiSource uiSource_;
     std::vector<OverlaySource> overlays_;
     std::unordered_map<std::string, gfx::MeshHandle> primitives_;
-    std::unordered_map<std::uint64_t, gfx::MeshHandle> models_;  // by content hash
+    // Composite models by content hash, terrain and water by component key; large ones are
+    // cut into tiles so culling can drop what a view does not see.
+    std::unordered_map<std::uint64_t, Tiles> models_;
     std::unordered_map<std::uint64_t, std::uint64_t> rendererModel_; // component key -> hash
     std::unordered_map<std::uint64_t, gfx::EmitterHandle> emitters_;
     std::unordered_map<std::string, gfx::TextureHandle> textures_;
@@ -64,6 +79,8 @@ private:
     int width_ = 1280, height_ = 720;
     float uiScale_ = 1.f;
     double lastTime_ = 0;
+    glm::vec3 cameraPosition_{0.f};
+    int framesSinceStats_ = 540;  // the first line comes after 60 frames
 };
 
 }  // namespace sky

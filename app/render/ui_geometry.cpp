@@ -40,6 +40,8 @@ public:
         out_.batches.push_back(b);
     }
 
+    void markRadial() { out_.batches.back().radial = true; }
+
     /// One quad; `pad` grows it (pixels) so anti-aliased edges have room.
     void quad(Rect r, glm::vec4 uv, glm::vec4 top, glm::vec4 bottom, glm::vec4 shape,
               glm::vec4 outline, float pad) {
@@ -103,6 +105,7 @@ void addImage(Builder& b, const UiDraw& d, UiTexture tex, glm::vec4 uv) {
     }
     if (r.w <= 0.0f || r.h <= 0.0f || (d.fill == FillMode::Radial && a <= 0.0f)) return;
     b.begin(tex, d.texture, d.clip);
+    if (shape == UiShape::RadialImage) b.markRadial();
     b.quad(r, uv, d.colour, d.colourBottom, {0.0f, 0.0f, static_cast<float>(shape), radial},
            glm::vec4(0.0f), 0.0f);
 }

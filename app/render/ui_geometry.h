@@ -32,6 +32,7 @@ struct UiBatch {
     Rect scissor;             ///< framebuffer pixels; w or h 0: none
     std::uint32_t first = 0;  ///< first vertex
     std::uint32_t count = 0;
+    bool radial = false;      ///< holds a radially filled image (needs the costlier shader)
 };
 
 struct UiGeometry {

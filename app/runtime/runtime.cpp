@@ -19,9 +19,11 @@ namespace sky {
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {}
 
 Runtime::~Runtime() {
-    // The scene goes first: its components still talk to the systems and the store.
-    world_.reset();
+    // The scene goes first: its components still talk to the systems and the store. The
+    // systems go next, while the world they detach from still exists.
+    if (world_) world_->clear();
     systems_.reset();
+    world_.reset();
 }
 
 std::filesystem::path Runtime::findAssets(const RuntimeOptions& options) {

@@ -118,5 +118,30 @@ TEST(Random, RangesAndSeeding) {
     EXPECT_EQ(a.range(0, 1000000), b.range(0, 1000000));
 }
 
+// A system that detaches itself when destroyed, as the physics system does: its owner clears
+// the world first, destroys the system, and only then the world.
+TEST(Teardown, ClearDestroysTheSceneWithEventsAndLeavesTheWorldUsable) {
+    struct Watcher : EngineSystem {
+        World& world;
+        int destroyed = 0;
+        explicit Watcher(World& w) : world(w) { w.addSystem(this); }
+        ~Watcher() override { world.removeSystem(this); }
+        void objectDestroyed(World&, SceneObject&) override { ++destroyed; }
+    };
+    auto w = std::make_unique<World>();
+    auto watcher = std::make_unique<Watcher>(*w);
+    SceneObject& parent = w->createObject("parent");
+    w->createObject("child", &parent);
+    Ref<SceneObject> loose = &w->createDetached("loose");
+    w->clear();
+    EXPECT_EQ(watcher->destroyed, 3);
+    EXPECT_FALSE(loose);
+    EXPECT_EQ(w->findByName("parent"), nullptr);
+    watcher.reset();  // detaches from the live world
+    w->createObject("after");
+    w->frame(0.02);
+    EXPECT_NE(w->findByName("after"), nullptr);
+}
+
 }  // namespace
 }  // namespace sky::test

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <set>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -110,6 +113,64 @@ TEST(RenderModel, PartsAreMovedTintedAndKeepTheirWinding) {
     EXPECT_EQ(m.vertices[24].colour, glm::vec4(0, 0, 1, 1));
     EXPECT_NEAR(m.boundsMax.x, 11.0f, 1e-5f);
     expectWellFormed(m, "model");
+}
+
+// Tiles must hold every triangle of the source exactly once, each inside its tile's bounds, so
+// culling tile by tile can neither drop nor double anything.
+TEST(RenderTiles, TerrainCutIntoTilesKeepsEveryTriangleOnce) {
+    TerrainDesc d;
+    d.sizeX = d.sizeZ = 1000;
+    d.cellsX = d.cellsZ = 20;
+    d.height = [](float x, float z) { return 0.01f * x * z; };
+    const MeshData whole = makeTerrain(d);
+    auto triangles = [](const MeshData& m) {
+        std::multiset<std::array<float, 9>> out;
+        for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+            std::array<float, 9> t{};
+            for (int c = 0; c < 3; ++c) {
+                const glm::vec3 p = m.vertices[m.indices[i + c]].position;
+                t[c * 3] = p.x, t[c * 3 + 1] = p.y, t[c * 3 + 2] = p.z;
+            }
+            out.insert(t);
+        }
+        return out;
+    };
+    const std::vector<MeshData> tiles = splitIntoTiles(whole, 250);
+    ASSERT_EQ(tiles.size(), 16u);
+    std::multiset<std::array<float, 9>> joined;
+    for (const MeshData& t : tiles) {
+        expectWellFormed(t, "tile");
+        EXPECT_LE(t.boundsMax.x - t.boundsMin.x, 250.0f + 1e-3f);
+        EXPECT_LE(t.boundsMax.z - t.boundsMin.z, 250.0f + 1e-3f);
+        EXPECT_EQ(t.vertices.size(), 6u * 6u);  // 5 x 5 cells share their corners
+        for (const auto& tri : triangles(t)) joined.insert(tri);
+    }
+    EXPECT_EQ(joined, triangles(whole));
+    // A mesh that fits in one tile comes back unchanged.
+    const std::vector<MeshData> one = splitIntoTiles(whole, 2000);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].indices, whole.indices);
+}
+
+TEST(RenderTiles, PartsGroupByTheTileUnderThem) {
+    std::vector<ModelPart> parts(4);
+    parts[0].position = {10, 0, 10};
+    parts[1].position = {240, 50, 100};  // same tile as the first
+    parts[2].position = {260, 0, 10};
+    parts[3].position = {-10, 0, 10};    // left of the origin: a tile of its own
+    const auto groups = groupPartsIntoTiles(parts, 250);
+    ASSERT_EQ(groups.size(), 3u);
+    std::size_t total = 0;
+    for (const auto& g : groups) total += g.size();
+    EXPECT_EQ(total, parts.size());
+    EXPECT_TRUE(std::any_of(groups.begin(), groups.end(), [](const auto& g) { return g.size() == 2; }));
+    // Far detail keeps the parts and their places but spends fewer triangles on round ones.
+    parts[0].primitive = parts[1].primitive = Primitive::Sphere;
+    const MeshData nearModel = buildModel(parts, ModelDetail::Near);
+    const MeshData farModel = buildModel(parts, ModelDetail::Far);
+    expectWellFormed(farModel, "far model");
+    EXPECT_LT(farModel.indices.size(), nearModel.indices.size() / 2);
+    EXPECT_NEAR(farModel.boundsMax.x, nearModel.boundsMax.x, 0.1f);
 }
 
 }  // namespace
