@@ -1,8 +1,11 @@
 #include "app/render/font.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <iterator>
+#include <thread>
+#include <vector>
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
@@ -82,44 +85,73 @@ bool Font::bake(std::string* error) {
     ascent_ = ascent * scale;
     lineHeight_ = (ascent - descent + gap) * scale;
 
+    // The distance fields are the slow part of start-up (each is computed against every
+    // edge of its outline), so they are made on all cores; packing then runs in code-point
+    // order, so the atlas is the same whatever the thread count.
+    struct Baked {
+        std::uint32_t cp = 0;
+        Glyph glyph;
+        unsigned char* sdf = nullptr;
+    };
+    std::vector<Baked> baked;
+    for (std::uint32_t cp : bakedCodepoints()) {
+        if (cp != 32 && stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) == 0) continue;
+        baked.push_back({cp, {}, nullptr});
+    }
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < baked.size(); i = next++) {
+            Baked& b = baked[i];
+            int adv = 0, lsb = 0, xo = 0, yo = 0;
+            stbtt_GetCodepointHMetrics(&info, static_cast<int>(b.cp), &adv, &lsb);
+            b.glyph.advance = adv * scale;
+            b.sdf = stbtt_GetCodepointSDF(&info, scale, static_cast<int>(b.cp), kPadding, 128,
+                                          128.0f / kPadding, &b.glyph.w, &b.glyph.h, &xo, &yo);
+            b.glyph.xoff = static_cast<float>(xo);
+            b.glyph.yoff = static_cast<float>(yo);
+        }
+    };
+    {
+        const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+        const unsigned helpers = cores - 1;
+        std::vector<std::jthread> pool;
+        for (unsigned t = 0; t < helpers; ++t) pool.emplace_back(work);
+        work();
+    }
+
     atlasWidth_ = 1024;
     std::vector<std::uint8_t> atlas(static_cast<std::size_t>(atlasWidth_) * 1024, 0);
     int penX = 1, penY = 1, shelf = 0;
-    for (std::uint32_t cp : bakedCodepoints()) {
-        if (cp != 32 && stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) == 0) continue;
-        Glyph g;
-        int adv = 0, lsb = 0;
-        stbtt_GetCodepointHMetrics(&info, static_cast<int>(cp), &adv, &lsb);
-        g.advance = adv * scale;
-        int xo = 0, yo = 0;
-        unsigned char* sdf = stbtt_GetCodepointSDF(&info, scale, static_cast<int>(cp), kPadding,
-                                                   128, 128.0f / kPadding, &g.w, &g.h, &xo, &yo);
-        g.xoff = static_cast<float>(xo);
-        g.yoff = static_cast<float>(yo);
-        if (sdf) {
+    bool overflow = false;
+    for (Baked& b : baked) {
+        Glyph& g = b.glyph;
+        if (b.sdf && !overflow) {
             if (penX + g.w + 1 > atlasWidth_) {
                 penX = 1;
                 penY += shelf + 1;
                 shelf = 0;
             }
             if (penY + g.h + 1 > 1024) {
-                stbtt_FreeSDF(sdf, nullptr);
-                *error = "glyph atlas overflow";
-                return false;
+                overflow = true;
+            } else {
+                for (int row = 0; row < g.h; ++row) {
+                    std::copy_n(b.sdf + row * g.w, g.w,
+                                atlas.begin() + (penY + row) * atlasWidth_ + penX);
+                }
+                g.ax = penX;
+                g.ay = penY;
+                penX += g.w + 1;
+                shelf = std::max(shelf, g.h);
             }
-            for (int row = 0; row < g.h; ++row) {
-                std::copy_n(sdf + row * g.w, g.w,
-                            atlas.begin() + (penY + row) * atlasWidth_ + penX);
-            }
-            g.ax = penX;
-            g.ay = penY;
-            penX += g.w + 1;
-            shelf = std::max(shelf, g.h);
-            stbtt_FreeSDF(sdf, nullptr);
-        } else {
-            g.w = g.h = 0;
         }
-        glyphs_[cp] = g;
+        if (!b.sdf) g.w = g.h = 0;
+        if (b.sdf) stbtt_FreeSDF(b.sdf, nullptr);
+        glyphs_[b.cp] = g;
+    }
+    if (overflow) {
+        glyphs_.clear();
+        *error = "glyph atlas overflow";
+        return false;
     }
     if (glyphs_.count('?') == 0) {
         *error = "font lacks basic Latin glyphs";

@@ -152,8 +152,8 @@ const RenderSystem::Tiles& RenderSystem::meshForParts(const MeshRenderer& r) {
     Tiles tiles;
     for (const auto& group : gfx::groupPartsIntoTiles(parts, kModelTile)) {
         const gfx::MeshData nearMesh = gfx::buildModel(group, gfx::ModelDetail::Near);
-        tiles.push_back(tileFor(renderer_->createMesh(nearMesh),
-                                renderer_->createMesh(gfx::buildModel(group, gfx::ModelDetail::Far)),
+        const gfx::MeshData farMesh = gfx::buildModel(group, gfx::ModelDetail::Far);
+        tiles.push_back(tileFor(renderer_->createMesh(nearMesh), renderer_->createMesh(farMesh),
                                 nearMesh));
     }
     return models_[hash] = std::move(tiles);

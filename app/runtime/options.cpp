@@ -31,7 +31,8 @@ std::string usageText() {
            "  --campaign          let the bots play every level in order through the menu\n"
            "  --check-data        load every scene, template and level, report errors, exit\n"
            "  --seed N            seed the random source (repeatable runs)\n"
-           "  --dt SECONDS        frame time of headless runs (default 1/60)\n"
+           "  --dt SECONDS        fixed frame time (headless default 1/60; a window uses\n"
+           "                      real time unless this is given)\n"
            "  --size WxH          window size (default 1280x720)\n"
            "  --fullscreen        start in fullscreen (F11 toggles)\n"
            "  --quality N         quality level 0-5\n"
@@ -88,6 +89,7 @@ std::optional<RuntimeOptions> parseOptions(int argc, char** argv, std::string* e
             char* end = nullptr;
             o.fixedDt = std::strtod(s.c_str(), &end);
             if (end == s.c_str() || *end || o.fixedDt <= 0 || o.fixedDt > 1) return fail("--dt needs seconds between 0 and 1");
+            o.fixedDtGiven = true;
         } else if (a == "--size") {
             if (!value(v)) return fail("--size needs WxH");
             auto x = v.find('x');

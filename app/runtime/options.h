@@ -21,6 +21,7 @@ struct RuntimeOptions {
     std::filesystem::path screenshot;  ///< write the frame after `frames` frames as PNG
     std::optional<std::uint64_t> seed; ///< seeds the engine's random source
     double fixedDt = 1.0 / 60;         ///< frame time of headless runs
+    bool fixedDtGiven = false;         ///< --dt given: a window run uses it too (benchmarks)
     int width = 1280, height = 720;
     bool fullscreen = false;
     int quality = -1;                  ///< -1: the stored or default quality level

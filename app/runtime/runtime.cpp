@@ -135,7 +135,9 @@ void Runtime::takeScreenshot() {
 int Runtime::run() {
     while (!world_->quitRequested()) {
         double now = platform_->realSeconds();
-        double dt = options_.headless ? options_.fixedDt : std::min(now - lastReal_, 0.25);
+        // A fixed frame time makes a window run repeat frame for frame (benchmarks).
+        double dt = options_.headless || options_.fixedDtGiven ? options_.fixedDt
+                                                                : std::min(now - lastReal_, 0.25);
         lastReal_ = now;
         frame(dt);
         bool last = options_.frames >= 0 && framesRun_ >= options_.frames;
