@@ -11,7 +11,6 @@ namespace {
 
 constexpr float kShadowRadius = 90.0f;   // metres covered around the camera's focus
 constexpr float kShadowDepth = 500.0f;
-constexpr float kHugeRadius = 300.0f;  // metres; terrain-sized meshes
 
 bool isTransparent(const MeshDraw& d) {
     return d.material.shading == Shading::Water || d.material.colour.a < 0.999f;
@@ -217,12 +216,13 @@ void GlRenderer::drawMeshes(const FrameDesc& frame, const CulledView& view,
         if (isTransparent(frame.meshes[i])) {
             transparent_.push_back(i);
         } else {
-            // Near to far lets the depth test reject hidden fragments before they are shaded;
-            // huge meshes (terrain) go last since their centre says little about their pixels.
+            // Near to far lets the depth test reject hidden fragments before they are shaded.
+            // The key is the far side of the bounding sphere, so meshes that surround the
+            // camera (a hangar's floor and walls, terrain tiles) go after what stands on them.
             const MeshRecord* r = mesh(frame.meshes[i].mesh);
             const float radius = boundingSphere(r->boundsMin, r->boundsMax,
                                                 frame.meshes[i].transform).radius;
-            opaque_.push_back({radius > kHugeRadius ? 1e30f : distance(i), i});
+            opaque_.push_back({distance(i) + radius, i});
         }
     }
     std::sort(opaque_.begin(), opaque_.end(),

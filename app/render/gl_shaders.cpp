@@ -103,13 +103,25 @@ float fogAmount(float dist) {
 
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 
+// Whole powers by repeated squaring: software GL turns pow() into a logarithm and an
+// exponential per pixel.
+float pow40(float x) {
+    float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4, x32 = x8 * x8;
+    return x32 * x8;
+}
+float pow90(float x) {
+    float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8, x64 = x16 * x16;
+    return x64 * x16 * x8 * x2;
+}
+
 vec4 waterColour(vec3 n, vec3 v) {
     float depth = vColour.a;
-    float fresnel = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0);
+    float facing = 1.0 - clamp(dot(n, v), 0.0, 1.0);
+    float fresnel = facing * facing * facing;
     vec3 body = mix(uWaterShallow, uWaterDeep, smoothstep(0.0, 0.8, depth));
     vec3 c = mix(body, uSkyHorizon, 0.15 + 0.55 * fresnel);
     vec3 h = normalize(v - uLightDir);
-    c += uLightColour * pow(max(dot(n, h), 0.0), 90.0) * 0.9;
+    c += uLightColour * pow90(max(dot(n, h), 0.0)) * 0.9;
     float ripple = hash(floor(vWorld.xz * 1.5 + vec2(uTime * 0.7, uTime * 0.4)));
     float foam = (1.0 - smoothstep(0.02, 0.18 + 0.06 * ripple, depth));
     c = mix(c, uWaterFoam, foam * 0.75);
@@ -143,7 +155,7 @@ void main() {
     float ndl = max(dot(n, -uLightDir), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 h = normalize(v - uLightDir);
-    float highlight = pow(max(dot(n, h), 0.0), 40.0) * uSpecular * shadow * ndl;
+    float highlight = pow40(max(dot(n, h), 0.0)) * uSpecular * shadow * ndl;
     float edge = 1.0 - max(dot(n, v), 0.0);
     edge *= edge;
     float rim = edge * edge * 0.12;

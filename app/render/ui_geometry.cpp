@@ -19,19 +19,10 @@ public:
 
     void begin(UiTexture tex, TextureHandle image, const Rect& clip) {
         const Rect scissor = clip.w > 0.0f && clip.h > 0.0f ? scaled(clip, scale_) : Rect{};
-        // A rounded rectangle samples no texture, so it may join any batch with the same clip.
-        if (!out_.batches.empty()) {
-            UiBatch& last = out_.batches.back();
-            if (tex == UiTexture::None && sameBatch(last, last.texture, last.image, scissor)) {
-                return;
-            }
-            if (last.texture == UiTexture::None && sameBatch(last, UiTexture::None, {}, scissor)) {
-                last.texture = tex;
-                last.image = image;
-                return;
-            }
-            if (sameBatch(last, tex, image, scissor)) return;
-        }
+        // Shapes stay in batches of their own even between textured draws: their program
+        // samples no texture, which matters for large panels on software GL, where every
+        // pixel of a mixed batch would pay for the texture path.
+        if (!out_.batches.empty() && sameBatch(out_.batches.back(), tex, image, scissor)) return;
         UiBatch b;
         b.texture = tex;
         b.image = image;

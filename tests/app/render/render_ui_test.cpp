@@ -51,9 +51,12 @@ TEST(RenderUi, FillAmountsCropImagesFromTheRightSide) {
 TEST(RenderUi, BatchesSplitOnTextureAndClipAndScaleForHighDpi) {
     IconAtlas icons = buildIconAtlas();
     UiList list;
+    // Shapes and textured draws never share a batch, so shapes get the program without the
+    // texture path.
     list.roundedRect({0, 0, 50, 50}, 8, glm::vec4(1.0f));
-    list.icon({0, 0, 20, 20}, Icon::Coin, glm::vec4(1.0f));  // joins the untextured batch
-    list.roundedRect({0, 0, 5, 5}, 2, glm::vec4(1.0f));      // and so does this
+    list.roundedRect({0, 0, 60, 60}, 8, glm::vec4(1.0f));    // joins the first
+    list.icon({0, 0, 20, 20}, Icon::Coin, glm::vec4(1.0f));  // a batch of its own
+    list.roundedRect({0, 0, 5, 5}, 2, glm::vec4(1.0f));      // and a new shape batch
     list.pushClip({10, 10, 100, 100});
     list.pushClip({50, 0, 200, 40});                          // nested: narrows to the overlap
     list.roundedRect({0, 0, 300, 300}, 0, glm::vec4(1.0f));
@@ -62,16 +65,19 @@ TEST(RenderUi, BatchesSplitOnTextureAndClipAndScaleForHighDpi) {
     list.roundedRect({0, 0, 5, 5}, 0, glm::vec4(1.0f));
     UiGeometry g;
     buildUiGeometry(list, {nullptr, nullptr, &icons}, 2.0f, g);
-    ASSERT_EQ(g.batches.size(), 3u);
-    EXPECT_EQ(g.batches[0].texture, UiTexture::Icons);
-    EXPECT_EQ(g.batches[0].count, 18u);
-    const Rect s = g.batches[1].scissor;
+    ASSERT_EQ(g.batches.size(), 5u);
+    EXPECT_EQ(g.batches[0].texture, UiTexture::None);
+    EXPECT_EQ(g.batches[0].count, 12u);
+    EXPECT_EQ(g.batches[1].texture, UiTexture::Icons);
+    EXPECT_EQ(g.batches[1].count, 6u);
+    EXPECT_EQ(g.batches[2].texture, UiTexture::None);
+    const Rect s = g.batches[3].scissor;
     EXPECT_FLOAT_EQ(s.x, 100.0f);  // (50, 10) to (110, 40) at scale 2
     EXPECT_FLOAT_EQ(s.y, 20.0f);
     EXPECT_FLOAT_EQ(s.w, 120.0f);
     EXPECT_FLOAT_EQ(s.h, 60.0f);
-    EXPECT_EQ(g.batches[2].scissor.w, 0.0f);
-    EXPECT_NEAR(extent(g, 2).w, 10.0f + 2 * 1.5f, 1e-3f);  // doubled, plus the edge padding
+    EXPECT_EQ(g.batches[4].scissor.w, 0.0f);
+    EXPECT_NEAR(extent(g, 4).w, 10.0f + 2 * 1.5f, 1e-3f);  // doubled, plus the edge padding
 }
 
 TEST(RenderUi, TextAlignsAroundItsAnchor) {
