@@ -53,10 +53,21 @@ std::vector<MeshData> splitIntoTiles(const MeshData& mesh, float tileSize) {
 std::vector<std::vector<ModelPart>> groupPartsIntoTiles(std::span<const ModelPart> parts,
                                                         float tileSize) {
     assert(tileSize > 0.0f && "tiles need a positive size");
+    if (parts.empty()) return {};
+    // The grid starts at the parts' lowest corner, and a model no wider than one tile (an
+    // aeroplane, a house) stays whole wherever its origin lies.
+    glm::vec2 lo(parts.front().position.x, parts.front().position.z), hi = lo;
+    for (const ModelPart& p : parts) {
+        lo = glm::min(lo, glm::vec2(p.position.x, p.position.z));
+        hi = glm::max(hi, glm::vec2(p.position.x, p.position.z));
+    }
+    if (hi.x - lo.x <= tileSize && hi.y - lo.y <= tileSize) {
+        return {std::vector<ModelPart>(parts.begin(), parts.end())};
+    }
     std::map<std::pair<int, int>, std::vector<ModelPart>> tiles;
     for (const ModelPart& p : parts) {
-        tiles[{static_cast<int>(std::floor(p.position.x / tileSize)),
-               static_cast<int>(std::floor(p.position.z / tileSize))}].push_back(p);
+        tiles[{static_cast<int>(std::floor((p.position.x - lo.x) / tileSize)),
+               static_cast<int>(std::floor((p.position.z - lo.y) / tileSize))}].push_back(p);
     }
     std::vector<std::vector<ModelPart>> out;
     out.reserve(tiles.size());

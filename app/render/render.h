@@ -115,7 +115,8 @@ enum class ModelDetail : std::uint8_t { Near, Far };
 /// Bakes the parts into one mesh with vertex colours: one draw for a whole aeroplane.
 MeshData buildModel(std::span<const ModelPart> parts, ModelDetail detail = ModelDetail::Near);
 /// The parts grouped into square tiles of `tileSize` on the x-z plane by their positions, so a
-/// spread-out model (a forest, a cloud bank) can be culled and detailed tile by tile.
+/// spread-out model (a forest, a cloud bank) can be culled and detailed tile by tile; a model
+/// no wider than one tile comes back as one group.
 std::vector<std::vector<ModelPart>> groupPartsIntoTiles(std::span<const ModelPart> parts,
                                                         float tileSize);
 

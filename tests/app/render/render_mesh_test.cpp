@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <set>
@@ -153,17 +152,24 @@ TEST(RenderTiles, TerrainCutIntoTilesKeepsEveryTriangleOnce) {
 }
 
 TEST(RenderTiles, PartsGroupByTheTileUnderThem) {
+    // A small model across its own origin stays in one piece.
     std::vector<ModelPart> parts(4);
-    parts[0].position = {10, 0, 10};
-    parts[1].position = {240, 50, 100};  // same tile as the first
+    parts[0].position = {-6, 0, 1};
+    parts[1].position = {6, 0, -1};
+    parts[2].position = {0, 2, 0};
+    parts[3].position = {0, 0, 8};
+    EXPECT_EQ(groupPartsIntoTiles(parts, 250).size(), 1u);
+    // A wide one is cut on a grid from its lowest corner: x -10 and 200 share the first tile.
+    parts[0].position = {-10, 0, 10};
+    parts[1].position = {200, 50, 100};
     parts[2].position = {260, 0, 10};
-    parts[3].position = {-10, 0, 10};    // left of the origin: a tile of its own
+    parts[3].position = {900, 0, 10};
     const auto groups = groupPartsIntoTiles(parts, 250);
     ASSERT_EQ(groups.size(), 3u);
     std::size_t total = 0;
     for (const auto& g : groups) total += g.size();
     EXPECT_EQ(total, parts.size());
-    EXPECT_TRUE(std::any_of(groups.begin(), groups.end(), [](const auto& g) { return g.size() == 2; }));
+    EXPECT_EQ(groups[0].size(), 2u);
     // Far detail keeps the parts and their places but spends fewer triangles on round ones.
     parts[0].primitive = parts[1].primitive = Primitive::Sphere;
     const MeshData nearModel = buildModel(parts, ModelDetail::Near);
