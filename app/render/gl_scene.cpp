@@ -80,13 +80,14 @@ GlRenderer::ShadowInfo GlRenderer::drawShadows(const FrameDesc& frame, const Cul
     glPolygonOffset(1.5f, 2.0f);
     shadowProgram_.use();
     shadowProgram_.set("uLightViewProj", lightViewProj);
-    for (const MeshDraw& d : frame.meshes) {
+    for (std::size_t i = 0; i < frame.meshes.size(); ++i) {
+        const MeshDraw& d = frame.meshes[i];
         if (!d.material.castShadow || isTransparent(d) || d.material.shading == Shading::Unlit) {
             continue;
         }
         const MeshRecord* r = mesh(d.mesh);
         if (!r) continue;
-        const Sphere s = boundingSphere(r->boundsMin, r->boundsMax, d.transform);
+        const Sphere& s = meshSphere(i);
         if (!frustum.containsSphere(s.centre, s.radius)) continue;
         const GpuMesh& g = gpuMeshes_[r->backendId - 1];
         shadowProgram_.set("uModel", d.transform);
@@ -219,10 +220,7 @@ void GlRenderer::drawMeshes(const FrameDesc& frame, const CulledView& view,
             // Near to far lets the depth test reject hidden fragments before they are shaded.
             // The key is the far side of the bounding sphere, so meshes that surround the
             // camera (a hangar's floor and walls, terrain tiles) go after what stands on them.
-            const MeshRecord* r = mesh(frame.meshes[i].mesh);
-            const float radius = boundingSphere(r->boundsMin, r->boundsMax,
-                                                frame.meshes[i].transform).radius;
-            opaque_.push_back({distance(i) + radius, i});
+            opaque_.push_back({distance(i) + meshSphere(i).radius, i});
         }
     }
     std::sort(opaque_.begin(), opaque_.end(),

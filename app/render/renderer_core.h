@@ -68,6 +68,9 @@ protected:
     const Font& font(FontFace face) const { return fonts_[face == FontFace::Bold ? 1 : 0]; }
     const IconAtlas& icons() const { return icons_; }
     FrameStats& mutableStats() { return stats_; }
+    /// World bounding sphere of frame.meshes[i], worked out once per frame by the culling
+    /// (radius < 0 when the mesh handle is stale).
+    const Sphere& meshSphere(std::size_t i) const { return spheres_[i]; }
     /// Releases every resource through the back end (call from the back end's destructor).
     void releaseAll();
 
