@@ -1,6 +1,6 @@
 #include "ads/ads_controller.h"
 
-#include "ads/rewarded_video_listener.h"
+#include "core/rewarded_video_listener.h"
 #include "app/scenedata/registry.h"
 
 using sky::ads::AdError;

@@ -4,7 +4,7 @@
 #include "ads/links.h"
 #include "app/scenedata/registry.h"
 #include "app/store/store.h"
-#include "gameplay/stored_keys.h"
+#include "core/stored_keys.h"
 
 void Consent::onStart() {
     if (object().childCount() > 0) dilog = &object().child(0);

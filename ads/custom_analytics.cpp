@@ -3,7 +3,7 @@
 #include "app/engine/log.h"
 #include "app/packages/analytics/analytics.h"
 #include "app/store/store.h"
-#include "gameplay/stored_keys.h"
+#include "core/stored_keys.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "app/engine/engine.h"
 #include "app/physics/components.h"
-#include "gameplay/flight_hooks.h"
+#include "core/flight_hooks.h"
 
 class AeroplaneController : public sky::Component, public sky::FlightModelHooks {
     SKY_COMPONENT(AeroplaneController)

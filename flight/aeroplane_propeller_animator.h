@@ -10,7 +10,7 @@
 #include "app/render/components.h"
 #include "app/scenedata/registry.h"
 #include "flight/aeroplane_controller.h"
-#include "gameplay/flight_hooks.h"
+#include "core/flight_hooks.h"
 
 class AeroplanePropellerAnimator : public sky::Component, public sky::PropellerAnimatorHooks {
     SKY_COMPONENT(AeroplanePropellerAnimator)

@@ -4,7 +4,7 @@
 
 #include "app/engine/engine.h"
 #include "flight/aeroplane_controller.h"
-#include "gameplay/flight_hooks.h"
+#include "core/flight_hooks.h"
 
 class AeroplaneUserControl2Axis : public sky::Component, public sky::JoystickControlHooks {
     SKY_COMPONENT(AeroplaneUserControl2Axis)

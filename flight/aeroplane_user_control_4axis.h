@@ -4,7 +4,7 @@
 
 #include "app/engine/engine.h"
 #include "flight/aeroplane_controller.h"
-#include "gameplay/flight_hooks.h"
+#include "core/flight_hooks.h"
 
 class AeroplaneUserControl4Axis : public sky::Component, public sky::TiltControlHooks {
     SKY_COMPONENT(AeroplaneUserControl4Axis)

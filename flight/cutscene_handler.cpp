@@ -2,7 +2,7 @@
 
 #include "app/scenedata/registry.h"
 #include "gameplay/gameplay_script_handler.h"
-#include "gameplay/hierarchy.h"
+#include "core/hierarchy.h"
 
 void CutSceneHandler::StartCutscene() { startSequence(cutscene()); }
 

@@ -4,7 +4,7 @@
 
 #include "app/engine/engine.h"
 #include "app/packages/animator.h"
-#include "gameplay/flight_hooks.h"
+#include "core/flight_hooks.h"
 
 class LandingGear : public sky::Component, public sky::LandingGearHooks {
     SKY_COMPONENT(LandingGear)

@@ -4,7 +4,7 @@
 #include "app/scenedata/scenedata.h"
 #include "app/ui/ui.h"
 #include "gameplay/gameplay_script_handler.h"
-#include "menus/sound_manager_script.h"
+#include "core/sound_manager_script.h"
 
 namespace sky::flight {
 

@@ -4,8 +4,8 @@
 #include "app/scenedata/registry.h"
 #include "flight/level_link.h"
 #include "gameplay/gameplay_script_handler.h"
-#include "gameplay/hierarchy.h"
-#include "gameplay/stored_keys.h"
+#include "core/hierarchy.h"
+#include "core/stored_keys.h"
 
 void TutorialScript_Handler::clickStartButton_Event() { clickStartButton = true; }
 

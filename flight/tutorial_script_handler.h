@@ -7,7 +7,7 @@
 #include "app/engine/engine.h"
 #include "app/physics/components.h"
 #include "app/ui/ui.h"
-#include "gameplay/flight_hooks.h"
+#include "core/flight_hooks.h"
 
 class TutorialScript_Handler : public sky::Component, public sky::TutorialHooks {
     SKY_COMPONENT(TutorialScript_Handler)

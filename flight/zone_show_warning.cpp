@@ -2,7 +2,7 @@
 
 #include "app/scenedata/registry.h"
 #include "app/ui/ui.h"
-#include "gameplay/hierarchy.h"
+#include "core/hierarchy.h"
 
 void ShowWarning::onTriggerEnter(sky::Collider& other) {
     if (!other.object().compareTag("Player")) return;

@@ -5,9 +5,9 @@
 
 #include "app/input/input.h"
 #include "app/ui/ui.h"
-#include "gameplay/flight_hooks.h"
+#include "core/flight_hooks.h"
 #include "gameplay/gameplay_script_handler.h"
-#include "gameplay/hierarchy.h"
+#include "core/hierarchy.h"
 
 using sky::SceneObject;
 

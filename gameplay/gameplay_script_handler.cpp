@@ -5,9 +5,9 @@
 #include "app/input/input.h"
 #include "app/physics/components.h"
 #include "app/store/store.h"
-#include "gameplay/flight_hooks.h"
-#include "gameplay/ground_hooks.h"
-#include "menus/sound_manager_script.h"
+#include "core/flight_hooks.h"
+#include "core/ground_hooks.h"
+#include "core/sound_manager_script.h"
 
 using sky::Ref;
 using sky::SceneObject;

@@ -13,7 +13,7 @@
 #include "app/scenedata/registry.h"
 #include "app/ui/ui.h"
 #include "gameplay/level_config.h"
-#include "gameplay/stored_keys.h"
+#include "core/stored_keys.h"
 #include "gameplay/voice_over_handler.h"
 
 namespace sky {

@@ -5,10 +5,10 @@
 #include "app/platform/platform.h"
 #include "app/ui/ui.h"
 #include "gameplay/gameplay_script_handler.h"
-#include "gameplay/hierarchy.h"
-#include "gameplay/service_hooks.h"
-#include "menus/my_store_handler.h"
-#include "menus/sound_manager_script.h"
+#include "core/hierarchy.h"
+#include "core/game_services.h"
+#include "core/my_store_handler.h"
+#include "core/sound_manager_script.h"
 
 using sky::GameServices;
 
@@ -18,7 +18,7 @@ void Gameplay_Script_Handler::level_complete_dailoug() {
     level_complete_or_fail_event = true;
     world().setTimeScale(1);
     sky::log::info("called1");
-    GameServices::call(GameServices::logLevelCompleted, "logLevelCompleted",
+    GameServices::call(world(), &GameServices::logLevelCompleted, "logLevelCompleted",
                        std::string("Level Completed"), LevelStarted);
     sky::log::info("called2");
     if (selectedLevel_Prefs == storedInt(sky::keys::kUnlockLevel)) {
@@ -59,8 +59,8 @@ void Gameplay_Script_Handler::level_complete_dailoug() {
     sky::log::info("called10");
     setSoundListenerEnabled(false);
     loadNextLevelObjectActive(false);
-    GameServices::call(GameServices::DestroyBannerAd, "DestroyBannerAd");
-    GameServices::call(GameServices::showBigBannerLeft, "showBigBannerLeft");
+    GameServices::call(world(), &GameServices::DestroyBannerAd, "DestroyBannerAd");
+    GameServices::call(world(), &GameServices::showBigBannerLeft, "showBigBannerLeft");
     startSequence(delayedAds_Call());
     sky::log::info("called11");
 }
@@ -68,7 +68,7 @@ void Gameplay_Script_Handler::level_complete_dailoug() {
 void Gameplay_Script_Handler::level_fail_dailoug() {
     if (level_complete_or_fail_event)
         return;
-    GameServices::call(GameServices::logLevelFailed, "logLevelFailed", std::string("levelFailed"),
+    GameServices::call(world(), &GameServices::logLevelFailed, "logLevelFailed", std::string("levelFailed"),
                        LevelStarted);
     level_complete_or_fail_event = true;
     if (auto* s = soundManager()) {
@@ -83,7 +83,7 @@ void Gameplay_Script_Handler::level_fail_dailoug() {
     setPlayerAudioEnabled(false);
     setPlayerKinematic(true);
     setSoundListenerEnabled(false);
-    GameServices::call(GameServices::showBigBannerLeft, "showBigBannerLeft");
+    GameServices::call(world(), &GameServices::showBigBannerLeft, "showBigBannerLeft");
     startSequence(delayedAds_Call());
 }
 
@@ -113,9 +113,9 @@ void Gameplay_Script_Handler::showAds() {
     displayAdsOnce = true;
     storeInt(sky::keys::kChartBoastPart, 1);
     sky::log::info("Interstitial Call Sent Now Show Ad = Gameplay(Fail/Complete) Interstitial");
-    GameServices::call(GameServices::DestroyBannerAd, "DestroyBannerAd");
-    GameServices::call(GameServices::showBigBannerLeft, "showBigBannerLeft");
-    GameServices::call(GameServices::ShowInterstitialAd, "ShowInterstitialAd");
+    GameServices::call(world(), &GameServices::DestroyBannerAd, "DestroyBannerAd");
+    GameServices::call(world(), &GameServices::showBigBannerLeft, "showBigBannerLeft");
+    GameServices::call(world(), &GameServices::ShowInterstitialAd, "ShowInterstitialAd");
 }
 
 void Gameplay_Script_Handler::restart_game_play() {
@@ -123,7 +123,7 @@ void Gameplay_Script_Handler::restart_game_play() {
     world().setTimeScale(1);
     withdrawAxes();
     world().loadScene(world().sceneIndex());
-    GameServices::call(GameServices::hideBigBanner, "hideBigBanner");
+    GameServices::call(world(), &GameServices::hideBigBanner, "hideBigBanner");
 }
 
 void Gameplay_Script_Handler::home() {
@@ -131,12 +131,12 @@ void Gameplay_Script_Handler::home() {
     world().setTimeScale(1);
     withdrawAxes();
     world().loadScene(1);
-    GameServices::call(GameServices::ShowInterstitialAd, "ShowInterstitialAd");
-    GameServices::call(GameServices::hideBigBanner, "hideBigBanner");
+    GameServices::call(world(), &GameServices::ShowInterstitialAd, "ShowInterstitialAd");
+    GameServices::call(world(), &GameServices::hideBigBanner, "hideBigBanner");
 }
 
 void Gameplay_Script_Handler::next_button_pressed() {
-    GameServices::call(GameServices::hideBigBanner, "hideBigBanner");
+    GameServices::call(world(), &GameServices::hideBigBanner, "hideBigBanner");
     click();
     if (auto* s = soundManager())
         s->Stop_levelFail_Or_CompleteSound();
@@ -150,7 +150,7 @@ void Gameplay_Script_Handler::next_button_pressed() {
         storeInt(sky::keys::kChartBoastPart, 0);
         world().loadScene(1);
     }
-    GameServices::call(GameServices::hideBigBanner, "hideBigBanner");
+    GameServices::call(world(), &GameServices::hideBigBanner, "hideBigBanner");
 }
 
 void Gameplay_Script_Handler::rateUSButton() {
@@ -160,7 +160,7 @@ void Gameplay_Script_Handler::rateUSButton() {
     } else {
         sky::log::warn("no platform to open the store page");
     }
-    GameServices::call(GameServices::logDesignEvent, "logDesignEvent",
+    GameServices::call(world(), &GameServices::logDesignEvent, "logDesignEvent",
                        std::string("User Rated from Gameplay"));
 }
 

@@ -3,12 +3,12 @@
 #include "app/audio/components.h"
 #include "app/render/components.h"
 #include "app/scenedata/scenedata.h"
-#include "gameplay/flight_hooks.h"
+#include "core/flight_hooks.h"
 #include "gameplay/gameplay_script_handler.h"
-#include "gameplay/ground_hooks.h"
-#include "gameplay/hierarchy.h"
-#include "gameplay/service_hooks.h"
-#include "menus/sound_manager_script.h"
+#include "core/ground_hooks.h"
+#include "core/hierarchy.h"
+#include "core/game_services.h"
+#include "core/sound_manager_script.h"
 
 using sky::GameServices;
 using sky::SceneObject;
@@ -27,9 +27,9 @@ void Gameplay_Script_Handler::startLevel() {
     storeInt(sky::keys::kChartBoastPart, 1);
 
     sky::log::info("Hide Banner and Log Screen Event Call Sent");
-    GameServices::call(GameServices::logLevelStarted, "logLevelStarted",
+    GameServices::call(world(), &GameServices::logLevelStarted, "logLevelStarted",
                        std::string("level Started"), LevelStarted);
-    GameServices::call(GameServices::showBannerad, "showBannerad");
+    GameServices::call(world(), &GameServices::showBannerad, "showBannerad");
 
     biminimap = minimap;
     const LevelbasedConfig& config = levelConfig();
@@ -102,7 +102,7 @@ void Gameplay_Script_Handler::spawnPlane(int temp) {
     sky::setActive(planeCamera, true);
     invokeAfterReal(0.3f, [this] {
         if (planeCamera && player) {
-            GameServices::call(GameServices::setPlaneCameraTarget, "setPlaneCameraTarget",
+            GameServices::call(world(), &GameServices::setPlaneCameraTarget, "setPlaneCameraTarget",
                                *planeCamera, *player);
         }
     });
@@ -142,11 +142,11 @@ void Gameplay_Script_Handler::spawnVehicle(const sky::data::TemplateRef& which) 
     sky::setActive(planeCamera, false);
     sky::setActive(vehicleCamera, true);
     if (vehicleCamera) {
-        GameServices::call(GameServices::setVehicleCameraTarget, "setVehicleCameraTarget",
+        GameServices::call(world(), &GameServices::setVehicleCameraTarget, "setVehicleCameraTarget",
                            *vehicleCamera, *copy);
     }
     if (biminimap) {
-        GameServices::call(GameServices::setMinimapTarget, "setMinimapTarget", *biminimap, *copy);
+        GameServices::call(world(), &GameServices::setMinimapTarget, "setMinimapTarget", *biminimap, *copy);
     }
     startSequence(busControlDelAY());
 }

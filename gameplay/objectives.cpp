@@ -6,11 +6,11 @@
 #include <glm/gtc/constants.hpp>
 
 #include "app/ui/ui.h"
-#include "gameplay/flight_hooks.h"
+#include "core/flight_hooks.h"
 #include "gameplay/gameplay_script_handler.h"
-#include "gameplay/ground_hooks.h"
-#include "gameplay/hierarchy.h"
-#include "gameplay/service_hooks.h"
+#include "core/ground_hooks.h"
+#include "core/hierarchy.h"
+#include "core/game_services.h"
 
 using sky::SceneObject;
 
@@ -50,7 +50,7 @@ void Gameplay_Script_Handler::Ok_dailoug_pressed() {
         }
     }
     if (vehicleCamera) {
-        sky::GameServices::call(sky::GameServices::setVehicleCameraUsable, "setVehicleCameraUsable",
+        sky::GameServices::call(world(), &sky::GameServices::setVehicleCameraUsable, "setVehicleCameraUsable",
                                 *vehicleCamera, true);
     }
     if (selectedLevel_Prefs == 11) {

@@ -1,10 +1,10 @@
 // Pause and resume, the respawn button, and pausing when the window loses focus.
 #include "app/physics/components.h"
 #include "gameplay/gameplay_script_handler.h"
-#include "gameplay/ground_hooks.h"
-#include "gameplay/hierarchy.h"
-#include "gameplay/service_hooks.h"
-#include "menus/sound_manager_script.h"
+#include "core/ground_hooks.h"
+#include "core/hierarchy.h"
+#include "core/game_services.h"
+#include "core/sound_manager_script.h"
 
 using sky::GameServices;
 
@@ -23,10 +23,10 @@ void Gameplay_Script_Handler::pause_game_play() {
     if (auto* s = soundManager())
         s->gp_Sound_Stop();
     sky::log::info("Interstitial Call Sent Now Show Ad = Pause Interstitial");
-    GameServices::call(GameServices::DestroyBannerAd, "DestroyBannerAd");
-    GameServices::call(GameServices::ShowInterstitialAd, "ShowInterstitialAd");
-    GameServices::call(GameServices::showBigBannerLeft, "showBigBannerLeft");
-    GameServices::call(GameServices::logDesignEvent, "logDesignEvent",
+    GameServices::call(world(), &GameServices::DestroyBannerAd, "DestroyBannerAd");
+    GameServices::call(world(), &GameServices::ShowInterstitialAd, "ShowInterstitialAd");
+    GameServices::call(world(), &GameServices::showBigBannerLeft, "showBigBannerLeft");
+    GameServices::call(world(), &GameServices::logDesignEvent, "logDesignEvent",
                        "Game Paused:Level" + LevelStarted);
     setPlayerAudioEnabled(false);
     if (airplaneLevel()) {
@@ -40,8 +40,8 @@ void Gameplay_Script_Handler::pause_game_play() {
 }
 
 void Gameplay_Script_Handler::resume_game_play() {
-    GameServices::call(GameServices::hideBigBanner, "hideBigBanner");
-    GameServices::call(GameServices::showBannerad, "showBannerad");
+    GameServices::call(world(), &GameServices::hideBigBanner, "hideBigBanner");
+    GameServices::call(world(), &GameServices::showBannerad, "showBannerad");
     click();
     if (auto* s = soundManager())
         s->gp_Sound_Resume();

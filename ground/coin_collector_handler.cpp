@@ -1,7 +1,7 @@
 #include "ground/coin_collector_handler.h"
 
 #include "app/scenedata/registry.h"
-#include "gameplay/hierarchy.h"
+#include "core/hierarchy.h"
 
 void CoinCollectorHandler::TurnCoinCollector(bool check) {
     sky::setActive(sky::childPath(&object(), {0}), check);

@@ -5,9 +5,9 @@
 
 #include "app/store/store.h"
 #include "gameplay/gameplay_script_handler.h"
-#include "gameplay/hierarchy.h"
-#include "gameplay/stored_keys.h"
-#include "menus/my_store_handler.h"
+#include "core/hierarchy.h"
+#include "core/stored_keys.h"
+#include "core/my_store_handler.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "app/physics/components.h"
 #include "app/scenedata/scenedata.h"
 #include "gameplay/gameplay_script_handler.h"
-#include "gameplay/hierarchy.h"
+#include "core/hierarchy.h"
 #include "ground/checking_trigger.h"
 #include "ground/parking_trigger.h"
 #include "ground/parking_ui_handler.h"

@@ -4,7 +4,7 @@
 
 #include "app/engine/engine.h"
 #include "app/ui/ui.h"
-#include "gameplay/ground_hooks.h"
+#include "core/ground_hooks.h"
 
 class ParkingUIHandler : public sky::Component, public sky::ParkingDisplayHooks {
     SKY_COMPONENT(ParkingUIHandler)

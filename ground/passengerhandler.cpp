@@ -6,7 +6,7 @@
 #include "app/packages/paths/paths.h"
 #include "app/physics/components.h"
 #include "gameplay/gameplay_script_handler.h"
-#include "gameplay/hierarchy.h"
+#include "core/hierarchy.h"
 #include "ground/parking_handler.h"
 #include "ground/parking_ui_handler.h"
 

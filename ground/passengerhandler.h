@@ -6,7 +6,7 @@
 
 #include "app/engine/engine.h"
 #include "app/scenedata/registry.h"
-#include "gameplay/ground_hooks.h"
+#include "core/ground_hooks.h"
 
 class Gameplay_Script_Handler;
 class ParkingUIHandler;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/engine/engine.h"
-#include "gameplay/ground_hooks.h"
+#include "core/ground_hooks.h"
 
 class respawantriggerdetect : public sky::Component, public sky::RespawnZoneHooks {
     SKY_COMPONENT(respawantriggerdetect)

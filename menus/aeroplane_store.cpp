@@ -3,11 +3,10 @@
 #include <array>
 #include <string>
 
-#include "ads/ads_controller.h"
 #include "app/store/store.h"
-#include "gameplay/stored_keys.h"
+#include "core/stored_keys.h"
 #include "menus/menus_script_handler.h"
-#include "menus/my_store_handler.h"
+#include "core/my_store_handler.h"
 
 namespace sky::menus {
 
@@ -79,8 +78,5 @@ void rewardedAdComplete() {
     }
 }
 
-void showRewardedAd(MyStoreHandler& listener) {
-    if (auto* ads = AdsController::AdUtility.get()) ads->ShowRewardedAd(&listener);
-}
 
 }  // namespace sky::menus

@@ -17,7 +17,5 @@ constexpr int kRewardedVideoCoins = 200;
 void buyProduct(MyStoreHandler& store, int productNumber);
 /// Pays the rewarded-video coins into the live wallet and shows the new balance.
 void rewardedAdComplete();
-/// Asks the ads controller for a rewarded video paid to `listener` (the wallet component).
-void showRewardedAd(MyStoreHandler& listener);
 
 }  // namespace sky::menus

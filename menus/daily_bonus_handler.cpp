@@ -7,9 +7,9 @@
 #include "app/packages/animator.h"
 #include "app/scenedata/registry.h"
 #include "app/store/store.h"
-#include "gameplay/stored_keys.h"
+#include "core/stored_keys.h"
 #include "menus/menus_script_handler.h"
-#include "menus/my_store_handler.h"
+#include "core/my_store_handler.h"
 
 namespace keys = sky::keys;
 

@@ -3,7 +3,12 @@
 // renderer provides one as a world service and applies it; without one the choice is logged.
 #pragma once
 
+#include <memory>
+
 namespace sky {
+
+class EngineSystem;
+class World;
 
 struct GraphicsQuality {
     int qualityLevel = 5;
@@ -17,5 +22,10 @@ struct GraphicsQuality {
         expensiveChangesApplied = applyExpensiveChanges;
     }
 };
+
+/// Adds the system that applies the wanted quality to the renderer and the window at the start
+/// of each frame, and provides its GraphicsQuality as a world service. The caller keeps the
+/// returned system alive as long as the world runs.
+std::shared_ptr<EngineSystem> installGraphicsQuality(World& world);
 
 }  // namespace sky

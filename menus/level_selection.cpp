@@ -5,10 +5,10 @@
 #include "ads/ads_controller.h"
 #include "ads/custom_analytics.h"
 #include "app/store/store.h"
-#include "gameplay/stored_keys.h"
+#include "core/stored_keys.h"
 #include "menus/aeroplane_store.h"
 #include "menus/menus_script_handler.h"
-#include "menus/my_store_handler.h"
+#include "core/my_store_handler.h"
 
 namespace keys = sky::keys;
 

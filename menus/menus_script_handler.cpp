@@ -7,10 +7,10 @@
 #include "app/input/input.h"
 #include "app/scenedata/registry.h"
 #include "app/store/store.h"
-#include "gameplay/stored_keys.h"
+#include "core/stored_keys.h"
 #include "menus/graphics_quality.h"
-#include "menus/my_store_handler.h"
-#include "menus/sound_manager_script.h"
+#include "core/my_store_handler.h"
+#include "core/sound_manager_script.h"
 
 namespace keys = sky::keys;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/rewarded_video_listener.h"
+#include "core/rewarded_video_listener.h"
 #include "app/engine/engine.h"
 #include "app/ui/ui.h"
 

@@ -6,6 +6,8 @@
 #include "app/render/render_system.h"
 #include "menus/graphics_quality.h"
 
+#include <memory>
+
 namespace sky {
 namespace {
 
@@ -35,13 +37,13 @@ private:
     bool started_ = false;
 };
 
-const bool kInstalled = (addStartHook([](World& world) {
-                             static QualityApplier applier;
-                             applier = QualityApplier();
-                             world.addSystem(&applier);
-                             world.provide<GraphicsQuality>(&applier.wanted);
-                         }),
-                         true);
-
 }  // namespace
+
+std::shared_ptr<EngineSystem> installGraphicsQuality(World& world) {
+    auto applier = std::make_shared<QualityApplier>();
+    world.addSystem(applier.get());
+    world.provide<GraphicsQuality>(&applier->wanted);
+    return applier;
+}
+
 }  // namespace sky

@@ -87,4 +87,9 @@ SKY_REGISTER_COMPONENT(AudioSource, [](data::TypeBuilder<AudioSource>& t) {
 
 SKY_REGISTER_COMPONENT(AudioListener, [](data::TypeBuilder<AudioListener>&) {});
 
+void registerAudioComponents(data::Registry& registry) {
+    registry.add<AudioSource>();
+    registry.add<AudioListener>();
+}
+
 }  // namespace sky

@@ -48,4 +48,7 @@ public:
     bool wantsUpdate() const override { return false; }
 };
 
+/// Registers this library's component types with the scene-data registry.
+void registerAudioComponents(data::Registry& registry);
+
 }  // namespace sky

@@ -10,6 +10,12 @@
 #include "app/engine/ref.h"
 #include "app/engine/sequence.h"
 
+namespace sky::data {
+template <class T>
+class TypeBuilder;  // app/scenedata: the scene-data description of a component type
+class Registry;     // app/scenedata: the component types scene data may name
+}
+
 namespace sky {
 
 class SceneObject;
@@ -80,11 +86,12 @@ private:
 };
 
 /// Declares the type name of a component class: SKY_COMPONENT(Gameplay_Script_Handler).
-#define SKY_COMPONENT(Type)                                              \
-public:                                                                  \
-    static constexpr std::string_view kTypeName = #Type;                 \
-    std::string_view typeName() const override { return kTypeName; }   \
-                                                                         \
+#define SKY_COMPONENT(Type)                                                \
+public:                                                                    \
+    static constexpr std::string_view kTypeName = #Type;                   \
+    std::string_view typeName() const override { return kTypeName; }     \
+    static void describe(::sky::data::TypeBuilder<Type>& builder);         \
+                                                                           \
 private:
 
 }  // namespace sky

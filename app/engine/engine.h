@@ -8,7 +8,6 @@
 #include "app/engine/ref.h"
 #include "app/engine/scene_object.h"
 #include "app/engine/sequence.h"
-#include "app/engine/start_hooks.h"
 #include "app/engine/time.h"
 #include "app/engine/transform.h"
 #include "app/engine/world.h"

@@ -58,7 +58,6 @@ struct BindingTable {
 };
 
 /// Every on-screen control of the game with its desktop keys and gamepad buttons.
-BindingTable defaultBindings();
 /// Printable names: "Space", "Left", "W", "2"; gamepad "A", "LB", "D-pad up", "LT".
 std::string keyName(Key key);
 std::string gamepadButtonName(GamepadButton button);
@@ -90,7 +89,7 @@ using VibrationHandler = std::function<void(float strength, int durationMs)>;
 
 class InputState {
 public:
-    explicit InputState(BindingTable bindings = defaultBindings(), TiltEmulation tilt = {});
+    explicit InputState(BindingTable bindings = {}, TiltEmulation tilt = {});
     ~InputState();
     InputState(const InputState&) = delete;
     InputState& operator=(const InputState&) = delete;

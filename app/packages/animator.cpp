@@ -68,4 +68,8 @@ void Animator::onUpdate() {
 
 SKY_REGISTER_COMPONENT(Animator, [](data::TypeBuilder<Animator>& t) { t.field("motions", &Animator::motions); });
 
+void registerAnimationComponents(data::Registry& registry) {
+    registry.add<Animator>();
+}
+
 }  // namespace sky

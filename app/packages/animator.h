@@ -51,4 +51,7 @@ private:
     std::vector<float> phase_;
 };
 
+/// Registers this library's component types with the scene-data registry.
+void registerAnimationComponents(data::Registry& registry);
+
 }  // namespace sky

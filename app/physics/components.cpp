@@ -178,4 +178,9 @@ SKY_REGISTER_COMPONENT(Rigidbody, [](data::TypeBuilder<Rigidbody>& t) {
     t.op("setKinematic", &Rigidbody::setKinematic);
 });
 
+void registerPhysicsComponents(data::Registry& registry) {
+    registry.add<Collider>();
+    registry.add<Rigidbody>();
+}
+
 }  // namespace sky

@@ -86,4 +86,7 @@ struct RaycastHit {
 bool raycast(World& world, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
              RaycastHit& hit, const Rigidbody* ignore = nullptr);
 
+/// Registers this library's component types with the scene-data registry.
+void registerPhysicsComponents(data::Registry& registry);
+
 }  // namespace sky

@@ -127,4 +127,14 @@ SKY_REGISTER_COMPONENT(ParticleEmitter, [](data::TypeBuilder<ParticleEmitter>& t
     t.op("stop", &ParticleEmitter::stop);
 });
 
+void registerRenderComponents(data::Registry& registry) {
+    registry.add<MeshRenderer>();
+    registry.add<TerrainRenderer>();
+    registry.add<WaterSurface>();
+    registry.add<Camera>();
+    registry.add<Light>();
+    registry.add<RenderSettings>();
+    registry.add<ParticleEmitter>();
+}
+
 }  // namespace sky

@@ -118,4 +118,7 @@ private:
     bool playing_ = false;
 };
 
+/// Registers this library's component types with the scene-data registry.
+void registerRenderComponents(data::Registry& registry);
+
 }  // namespace sky

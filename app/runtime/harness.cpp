@@ -9,7 +9,7 @@
 
 namespace sky {
 
-Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
+Harness::Harness(GameModule& game, HarnessOptions options) : game_(game), options_(std::move(options)) {
     dataDir_ = options_.dataDir;
     if (dataDir_.empty()) {
         static int counter = 0;
@@ -37,7 +37,7 @@ bool Harness::boot(int sceneIndex) {
     o.fixedDt = options_.dt;
     o.testAds = options_.testAds;
     o.quiet = options_.quiet;
-    runtime_ = std::make_unique<Runtime>(o);
+    runtime_ = std::make_unique<Runtime>(game_, o);
     if (!runtime_->init()) return false;
     return true;
 }

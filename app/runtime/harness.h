@@ -14,6 +14,7 @@
 
 namespace sky {
 
+class GameModule;
 class SettingsStore;
 
 struct HarnessOptions {
@@ -26,7 +27,7 @@ struct HarnessOptions {
 
 class Harness {
 public:
-    explicit Harness(HarnessOptions options = {});
+    explicit Harness(GameModule& game, HarnessOptions options = {});
     ~Harness();
 
     /// Starts the game at a build index (0 splash, 1 menu, 2 gameplay); false when it cannot.
@@ -58,6 +59,7 @@ public:
     void setAxis(const std::string& name, float value);
 
 private:
+    GameModule& game_;
     HarnessOptions options_;
     std::filesystem::path dataDir_;
     bool ownDir_ = false;

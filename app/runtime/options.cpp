@@ -75,7 +75,7 @@ std::optional<RuntimeOptions> parseOptions(int argc, char** argv, std::string* e
                 return fail("--scene needs a build index 0, 1 or 2");
             }
         } else if (a == "--demo") {
-            if (!value(v) || !parseNumber(v, o.demo) || o.demo < 1 || o.demo > 12) return fail("--demo needs a level number 1 to 12");
+            if (!value(v) || !parseNumber(v, o.demo) || o.demo < 1) return fail("--demo needs a level number");
         } else if (a == "--quality") {
             if (!value(v) || !parseNumber(v, o.quality) || o.quality < 0 || o.quality > 5) return fail("--quality needs a level 0 to 5");
         } else if (a == "--seed") {

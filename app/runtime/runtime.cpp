@@ -6,6 +6,8 @@
 
 #include "app/input/input.h"
 #include "app/platform/platform.h"
+#include "app/runtime/game_module.h"
+#include "app/runtime/platform_components.h"
 #include "app/runtime/systems.h"
 #include "app/scenedata/scenedata.h"
 #include "app/store/store.h"
@@ -16,7 +18,7 @@
 
 namespace sky {
 
-Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {}
+Runtime::Runtime(GameModule& game, RuntimeOptions options) : game_(game), options_(std::move(options)) {}
 
 Runtime::~Runtime() {
     // The scene goes first: its components still talk to the systems and the store. The
@@ -60,6 +62,8 @@ bool Runtime::init() {
     store_ = SettingsStore::open(platform_->dataDir());
     if (store_->recovered()) log::warn(store_->recoveryNotice());
 
+    registerPlatformComponents(data::Registry::instance());
+    game_.registerComponents(data::Registry::instance());
     std::filesystem::path assets = findAssets(options_);
     assets_ = std::make_unique<data::AssetLibrary>(assets);
     if (assets_->sceneFiles().empty()) {
@@ -73,8 +77,8 @@ bool Runtime::init() {
     world_->provide<data::AssetLibrary>(assets_.get());
     world_->provide<Platform>(platform_.get());
     world_->provide<Runtime>(this);
-    systems_ = createSystems(*this);
-    runStartHooks(*world_);
+    systems_ = createSystems(*this, game_.bindings());
+    game_.connect(*this);
     world_->setSceneLoader([this](World& w, int index) {
         // Controls withdrawn by the last scene (a crash takes the axes away) come back.
         if (auto* in = w.service<input::InputState>()) in->restoreBindings();
@@ -85,18 +89,6 @@ bool Runtime::init() {
     return true;
 }
 
-void Runtime::focusLost() {
-    // A phone game pauses when the player switches apps; the gameplay controller offers the
-    // same pause as its back key.
-    world_->forEachObject([](SceneObject& o) {
-        for (auto& c : o.components()) {
-            if (c->typeName() == "Gameplay_Script_Handler" && c->isActiveAndEnabled()) {
-                data::callOperation(*c, "pause_game_play");
-            }
-        }
-    });
-}
-
 void Runtime::handleEvents(double dt) {
     std::vector<InputEvent> events;
     platform_->pollEvents(events);
@@ -105,7 +97,7 @@ void Runtime::handleEvents(double dt) {
         if (e.type == InputEvent::Type::KeyDown && e.key == Key::F11 && !e.repeat) {
             platform_->setFullscreen(!platform_->isFullscreen());
         }
-        if (e.type == InputEvent::Type::FocusLost && world_->sceneIndex() == 2) focusLost();
+        if (e.type == InputEvent::Type::FocusLost) game_.focusLost(*world_);
     }
     feedInput(*systems_, events, dt);
 }

@@ -1,5 +1,6 @@
-// The runtime puts the game together: platform, settings store, asset library, the World
-// and its systems, and the frame loop. main() and the test harness both use it.
+// The runtime puts the program together: platform, settings store, asset library, the World
+// and its systems, the frame loop, and the game module that fills it. runProgram() and the
+// test harness both use it.
 #pragma once
 
 #include <functional>
@@ -12,6 +13,7 @@
 
 namespace sky {
 
+class GameModule;
 class Platform;
 class SettingsStore;
 class RuntimeSystems;
@@ -21,7 +23,7 @@ class AssetLibrary;
 
 class Runtime {
 public:
-    explicit Runtime(RuntimeOptions options);
+    Runtime(GameModule& game, RuntimeOptions options);
     ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
@@ -39,6 +41,7 @@ public:
     data::AssetLibrary& assets() { return *assets_; }
     Platform& platform() { return *platform_; }
     const RuntimeOptions& options() const { return options_; }
+    GameModule& game() { return game_; }
     long long framesRun() const { return framesRun_; }
 
     /// Called once per frame before the world runs (bots use it).
@@ -52,8 +55,8 @@ public:
 private:
     void handleEvents(double dt);
     void takeScreenshot();
-    void focusLost();
 
+    GameModule& game_;
     RuntimeOptions options_;
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<SettingsStore> store_;

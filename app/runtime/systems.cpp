@@ -74,11 +74,11 @@ std::unique_ptr<gfx::Renderer> makeRenderer(Runtime& rt) {
 
 }  // namespace
 
-std::unique_ptr<RuntimeSystems> createSystems(Runtime& rt) {
+std::unique_ptr<RuntimeSystems> createSystems(Runtime& rt, input::BindingTable bindings) {
     auto s = std::make_unique<RuntimeSystems>(rt);
     World& w = rt.world();
 
-    s->input = std::make_unique<input::InputState>();
+    s->input = std::make_unique<input::InputState>(std::move(bindings));
     Platform* platform = &rt.platform();
     s->input->setVibrationHandler([platform](float strength, int ms) { platform->rumble(strength, ms); });
     w.provide<input::InputState>(s->input.get());

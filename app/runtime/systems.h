@@ -12,6 +12,7 @@ namespace sky {
 
 namespace input {
 class InputState;
+struct BindingTable;
 }
 namespace audio {
 class AudioSystem;
@@ -61,7 +62,7 @@ public:
     std::unique_ptr<KeyboardControls> keyboard;
 };
 
-std::unique_ptr<RuntimeSystems> createSystems(Runtime& runtime);
+std::unique_ptr<RuntimeSystems> createSystems(Runtime& runtime, input::BindingTable bindings);
 /// Hands this frame's platform events to the input state and the interface.
 void feedInput(RuntimeSystems& systems, const std::vector<InputEvent>& events, double realDt);
 

@@ -314,23 +314,20 @@ private:
 };
 
 template <class T>
-struct Registration {
-    template <class Fn>
-    explicit Registration(Fn describe) {
-        TypeInfo info;
-        info.name = std::string(T::kTypeName);
-        info.create = [] { return std::make_unique<T>(); };
-        TypeBuilder<T> b(info);
-        describe(b);
-        Registry::instance().add(std::move(info));
-    }
-};
+void Registry::add() {
+    if (find(T::kTypeName)) return;  // a library registered twice (a test and its program) is fine
+    TypeInfo info;
+    info.name = std::string(T::kTypeName);
+    info.create = [] { return std::make_unique<T>(); };
+    TypeBuilder<T> b(info);
+    T::describe(b);
+    add(std::move(info));
+}
 
 }  // namespace sky::data
 
-#define SKY_REGISTER_CONCAT2(a, b) a##b
-#define SKY_REGISTER_CONCAT(a, b) SKY_REGISTER_CONCAT2(a, b)
-/// Registers a component type with its fields and operations (in the type's .cpp file).
-#define SKY_REGISTER_COMPONENT(Type, ...)                                              \
-    static const ::sky::data::Registration<Type> SKY_REGISTER_CONCAT(skyRegistration_, \
-                                                                     __LINE__)(__VA_ARGS__)
+/// Describes a component type's scene-data fields and operations (in the type's .cpp file). It
+/// defines the type's describe(), which the library's registration function runs through
+/// Registry::add<Type>(); nothing registers itself from a static initialiser.
+#define SKY_REGISTER_COMPONENT(Type, ...) \
+    void Type::describe(::sky::data::TypeBuilder<Type>& builder) { (__VA_ARGS__)(builder); }

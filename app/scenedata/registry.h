@@ -89,6 +89,10 @@ class Registry {
 public:
     static Registry& instance();
     void add(TypeInfo info);
+    /// Registers component type T from its describe() (SKY_REGISTER_COMPONENT); a type already
+    /// registered is left as it is.
+    template <class T>
+    void add();
     const TypeInfo* find(std::string_view type) const;
     const std::map<std::string, TypeInfo, std::less<>>& types() const { return types_; }
 

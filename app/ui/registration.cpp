@@ -1,5 +1,7 @@
 // What scene data may set on each interface component and which operations its events call.
 #include "app/ui/ui.h"
+#include "app/ui/axis_controls.h"
+#include "app/ui/key_shortcut.h"
 
 namespace sky::ui {
 
@@ -111,5 +113,21 @@ SKY_REGISTER_COMPONENT(Button, &UiFields::button);
 SKY_REGISTER_COMPONENT(Slider, &UiFields::slider);
 SKY_REGISTER_COMPONENT(Scrollbar, &UiFields::scrollbar);
 SKY_REGISTER_COMPONENT(Joystick, &UiFields::joystick);
+
+void registerUiComponents(data::Registry& registry) {
+    registry.add<RectTransform>();
+    registry.add<Canvas>();
+    registry.add<CanvasGroup>();
+    registry.add<RectMask>();
+    registry.add<Text>();
+    registry.add<Image>();
+    registry.add<Button>();
+    registry.add<Slider>();
+    registry.add<Scrollbar>();
+    registry.add<Joystick>();
+    registry.add<BarAxis>();
+    registry.add<TiltAxes>();
+    registry.add<KeyShortcut>();
+}
 
 }  // namespace sky::ui

@@ -509,6 +509,9 @@ private:
     std::map<PointerId, glm::vec2> positions_;
 };
 
+/// Registers this library's component types with the scene-data registry.
+void registerUiComponents(data::Registry& registry);
+
 }  // namespace sky::ui
 
 // ---------------------------------------------------------------------------------------------

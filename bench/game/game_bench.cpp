@@ -4,11 +4,19 @@
 
 #include "app/runtime/harness.h"
 #include "app/store/store.h"
+#include "game/skyport_game.h"
+
+namespace {
+sky::game::SkyportGame& skyportGame() {
+    static sky::game::SkyportGame game;
+    return game;
+}
+}  // namespace
 
 namespace {
 
 void BM_GameplaySceneLoad(benchmark::State& state) {
-    sky::Harness h;
+    sky::Harness h(skyportGame());
     h.boot(2);
     h.step(2);
     for (auto _ : state) {
@@ -19,7 +27,7 @@ void BM_GameplaySceneLoad(benchmark::State& state) {
 BENCHMARK(BM_GameplaySceneLoad)->Unit(benchmark::kMillisecond);
 
 void BM_MenuSceneLoad(benchmark::State& state) {
-    sky::Harness h;
+    sky::Harness h(skyportGame());
     h.boot(1);
     h.step(2);
     for (auto _ : state) {
@@ -30,7 +38,7 @@ void BM_MenuSceneLoad(benchmark::State& state) {
 BENCHMARK(BM_MenuSceneLoad)->Unit(benchmark::kMillisecond);
 
 void BM_HeadlessLevelFrame(benchmark::State& state) {
-    sky::Harness h;
+    sky::Harness h(skyportGame());
     h.boot(2);
     h.advance(3.0);  // past the loading screen; the aeroplane waits on the runway
     for (auto _ : state) h.step(1);
@@ -38,7 +46,7 @@ void BM_HeadlessLevelFrame(benchmark::State& state) {
 BENCHMARK(BM_HeadlessLevelFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_HeadlessMenuFrame(benchmark::State& state) {
-    sky::Harness h;
+    sky::Harness h(skyportGame());
     h.boot(1);
     h.advance(3.0);
     for (auto _ : state) h.step(1);

@@ -1,8 +1,8 @@
 #include <thread>
 
 #include "ads_fixture.h"
-#include "ads/game_services.h"
-#include "gameplay/service_hooks.h"
+#include "game/skyport_game.h"
+#include "core/game_services.h"
 
 using sky::log::capturedContains;
 
@@ -231,16 +231,16 @@ TEST(AdsController, WithoutANetworkRequestsDoNothing) {
 TEST(AdsController, GameplayHooksReachTheController) {
     AdsWorld w;
     w.initialise();
-    ASSERT_TRUE(sky::GameServices::DestroyBannerAd);
-    sky::GameServices::DestroyBannerAd();
+    sky::GameServices services;
+    sky::game::connectGameServices(services);
+    ASSERT_TRUE(services.DestroyBannerAd);
+    services.DestroyBannerAd();
     EXPECT_TRUE(w.network.showing().empty());
-    sky::GameServices::showBannerad();
+    services.showBannerad();
     w.settle();
     EXPECT_EQ(w.network.showing().size(), 1u);
 
-    sky::GameServices::reset();
-    connectAdsGameServices();
-    sky::GameServices::ShowInterstitialAd();
+    services.ShowInterstitialAd();
     w.settle(0);
     EXPECT_EQ(w.network.showing().back().format, sky::ads::AdFormat::Interstitial);
 }

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "ads/ads_controller.h"
-#include "ads/rewarded_video_listener.h"
+#include "core/rewarded_video_listener.h"
 #include "app/engine/engine.h"
 #include "app/packages/ads/ads.h"
 #include "app/store/store.h"

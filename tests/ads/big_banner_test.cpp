@@ -1,6 +1,6 @@
 #include "ads/big_banner_ad.h"
 #include "ads_fixture.h"
-#include "gameplay/service_hooks.h"
+#include "game/skyport_game.h"
 
 TEST(BigBannerAd, LayoutInDensityIndependentPixels) {
     struct Case {
@@ -74,8 +74,10 @@ TEST(BigBannerAd, FirstInstanceWinsAndTheAccessorFindsAnUnregisteredOne) {
 TEST(BigBannerAd, WithoutAnInstanceTheGameplayHooksDoNothing) {
     AdsWorld w(false);
     BigBannerAd::_instance.reset();
-    sky::GameServices::showBigBannerLeft();
-    sky::GameServices::hideBigBanner();
+    sky::GameServices services;
+    sky::game::connectGameServices(services);
+    services.showBigBannerLeft();
+    services.hideBigBanner();
     w.settle();
     EXPECT_TRUE(w.network.showing().empty());
 }

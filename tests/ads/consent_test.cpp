@@ -1,6 +1,6 @@
 #include "ads/consent.h"
 #include "ads_fixture.h"
-#include "gameplay/stored_keys.h"
+#include "core/stored_keys.h"
 
 namespace {
 

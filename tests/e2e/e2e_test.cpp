@@ -7,6 +7,14 @@
 #include "app/runtime/harness.h"
 #include "app/engine/log.h"
 #include "app/store/store.h"
+#include "game/skyport_game.h"
+
+namespace {
+sky::game::SkyportGame& skyportGame() {
+    static sky::game::SkyportGame game;
+    return game;
+}
+}  // namespace
 
 namespace sky::test {
 namespace {
@@ -19,7 +27,7 @@ long residentKb() {
 }
 
 TEST(Start, SplashHandsOverToTheMenu) {
-    Harness h;
+    Harness h(skyportGame());
     ASSERT_TRUE(h.boot(0));
     EXPECT_TRUE(h.runUntil([&] { return h.world().sceneIndex() == 1; }, 2.0));
 }
@@ -27,7 +35,7 @@ TEST(Start, SplashHandsOverToTheMenu) {
 TEST(Reload, GameplaySceneReloadsKeepMemoryFlat) {
     const char* env = std::getenv("SKY_RELOADS");
     const int reloads = env ? std::atoi(env) : 60;
-    Harness h;
+    Harness h(skyportGame());
     ASSERT_TRUE(h.boot(2));
     h.step(30);
     long first = 0;
@@ -61,7 +69,7 @@ TEST(BadStore, OutOfRangeAndWrongTypedValuesKeepTheGameRunning) {
     };
     for (const auto& v : values) {
         for (int scene : {1, 2}) {
-            Harness h;
+            Harness h(skyportGame());
             {
                 auto s = SettingsStore::open(h.dataDir());
                 if (v.text) {
@@ -79,7 +87,7 @@ TEST(BadStore, OutOfRangeAndWrongTypedValuesKeepTheGameRunning) {
 }
 
 TEST(BadStore, DamagedFileIsKeptAsideAndTheMenuStarts) {
-    Harness h;
+    Harness h(skyportGame());
     std::filesystem::create_directories(h.dataDir());
     {
         std::ofstream f(h.dataDir() / "settings.db", std::ios::binary);

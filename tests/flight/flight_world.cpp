@@ -1,7 +1,7 @@
 #include "flight_world.h"
 
 #include "app/render/components.h"
-#include "gameplay/stored_keys.h"
+#include "core/stored_keys.h"
 
 namespace sky::test {
 

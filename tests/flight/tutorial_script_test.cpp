@@ -7,7 +7,7 @@
 #include "app/scenedata/registry.h"
 #include "app/ui/ui.h"
 #include "flight/tutorial_script_handler.h"
-#include "gameplay/stored_keys.h"
+#include "core/stored_keys.h"
 #include "tests/flight/zone_fixture.h"
 
 using sky::test::ZoneLevel;

@@ -1,6 +1,6 @@
 #include "tests/flight/zone_fixture.h"
 
-#include "gameplay/stored_keys.h"
+#include "core/stored_keys.h"
 
 namespace sky::test {
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/runtime/platform_components.h"
 #include "app/scenedata/scenedata.h"
 
 namespace {
@@ -19,6 +20,7 @@ sky::data::AssetLibrary& library() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     sky::log::setQuiet(true);
     sky::log::setMinLevel(sky::log::Level::Error);
+    sky::registerPlatformComponents(sky::data::Registry::instance());
     return 0;
 }
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "app/engine/engine.h"
-#include "gameplay/flight_hooks.h"
-#include "gameplay/ground_hooks.h"
+#include "core/flight_hooks.h"
+#include "core/ground_hooks.h"
 
 class FakeFlightModel : public sky::Component,
                         public sky::FlightModelHooks,
@@ -81,3 +81,6 @@ public:
     void onStart() override { setCurrent(sky::Ref<sky::Component>(this)); }
     bool wantsUpdate() const override { return false; }
 };
+
+/// Registers the stand-ins with the scene-data registry.
+void registerFakes(sky::data::Registry& registry);

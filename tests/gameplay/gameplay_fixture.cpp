@@ -5,7 +5,7 @@
 
 #include "app/audio/components.h"
 #include "app/render/components.h"
-#include "gameplay/service_hooks.h"
+#include "core/game_services.h"
 
 using sky::SceneObject;
 
@@ -40,6 +40,7 @@ SceneObject& dialog(sky::World& w, const std::string& name) {
 }  // namespace
 
 void GameplayFixture::SetUp() {
+    registerFakes(sky::data::Registry::instance());
     sky::log::setQuiet(true);
     sky::log::startCapture();
     std::random_device rd;
@@ -59,36 +60,36 @@ void GameplayFixture::SetUp() {
     for (auto& c : configs)
         c.Airplanemode = true;
 
-    sky::GameServices::reset();
+    services = sky::GameServices();
+    world.provide(&services);
     auto count0 = [this](const char* name) { return [this, name] { ++calls[name]; }; };
-    sky::GameServices::showBannerad = count0("showBannerad");
-    sky::GameServices::DestroyBannerAd = count0("DestroyBannerAd");
-    sky::GameServices::ShowInterstitialAd = count0("ShowInterstitialAd");
-    sky::GameServices::showBigBannerLeft = count0("showBigBannerLeft");
-    sky::GameServices::hideBigBanner = count0("hideBigBanner");
-    sky::GameServices::logDesignEvent = [this](const std::string& t) { designEvents.push_back(t); };
-    sky::GameServices::logLevelStarted = [this](const std::string& e, const std::string& l) {
+    services.showBannerad = count0("showBannerad");
+    services.DestroyBannerAd = count0("DestroyBannerAd");
+    services.ShowInterstitialAd = count0("ShowInterstitialAd");
+    services.showBigBannerLeft = count0("showBigBannerLeft");
+    services.hideBigBanner = count0("hideBigBanner");
+    services.logDesignEvent = [this](const std::string& t) { designEvents.push_back(t); };
+    services.logLevelStarted = [this](const std::string& e, const std::string& l) {
         ++calls[e + ":" + l];
     };
-    sky::GameServices::logLevelCompleted = sky::GameServices::logLevelStarted;
-    sky::GameServices::logLevelFailed = sky::GameServices::logLevelStarted;
-    sky::GameServices::setPlaneCameraTarget = [this](SceneObject&, SceneObject& t) {
+    services.logLevelCompleted = services.logLevelStarted;
+    services.logLevelFailed = services.logLevelStarted;
+    services.setPlaneCameraTarget = [this](SceneObject&, SceneObject& t) {
         ++calls["planeCamera:" + t.name()];
     };
-    sky::GameServices::setVehicleCameraTarget = [this](SceneObject&, SceneObject& t) {
+    services.setVehicleCameraTarget = [this](SceneObject&, SceneObject& t) {
         ++calls["vehicleCamera:" + t.name()];
     };
-    sky::GameServices::setMinimapTarget = [this](SceneObject&, SceneObject& t) {
+    services.setMinimapTarget = [this](SceneObject&, SceneObject& t) {
         ++calls["minimap:" + t.name()];
     };
-    sky::GameServices::setVehicleCameraUsable = [this](SceneObject&, bool) {
+    services.setVehicleCameraUsable = [this](SceneObject&, bool) {
         ++calls["vehicleCameraUsable"];
     };
     buildMenuLeftovers();
 }
 
 void GameplayFixture::TearDown() {
-    sky::GameServices::reset();
     sky::log::stopCapture();
     std::error_code ec;
     std::filesystem::remove_all(assets, ec);

@@ -20,8 +20,9 @@
 #include "app/ui/ui.h"
 #include "gameplay/gameplay_script_handler.h"
 #include "ground/parking_ui_handler.h"
-#include "menus/my_store_handler.h"
-#include "menus/sound_manager_script.h"
+#include "core/game_services.h"
+#include "core/my_store_handler.h"
+#include "core/sound_manager_script.h"
 #include "tests/gameplay/fakes.h"
 
 class GameplayFixture : public ::testing::Test {
@@ -62,6 +63,9 @@ protected:
     std::unique_ptr<sky::SettingsStore> store;
     std::unique_ptr<sky::data::AssetLibrary> library;
     std::unique_ptr<sky::input::InputState> input;
+    /// The services the controller calls, each recording its calls (declared before the world
+    /// so it outlives the scene's last hooks).
+    sky::GameServices services;
     sky::World world;
     /// Records each service call by slot name ("ShowInterstitialAd", "logDesignEvent:...").
     std::map<std::string, int> calls;

@@ -13,7 +13,7 @@
 #include "app/store/store.h"
 #include "app/ui/ui.h"
 #include "gameplay/gameplay_script_handler.h"
-#include "menus/my_store_handler.h"
+#include "core/my_store_handler.h"
 #include "ground/coin_collector_handler.h"
 #include "ground/collect_fair_handler.h"
 #include "ground/driving_bot.h"

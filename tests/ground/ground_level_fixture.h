@@ -21,7 +21,7 @@
 #include "ground/parking_trigger.h"
 #include "ground/parking_ui_handler.h"
 #include "ground/passengerhandler.h"
-#include "menus/my_store_handler.h"
+#include "core/my_store_handler.h"
 
 class GroundLevelFixture : public ::testing::Test {
 protected:

@@ -14,7 +14,7 @@
 #include "app/store/store.h"
 #include "app/ui/ui.h"
 #include "menus/menus_script_handler.h"
-#include "menus/my_store_handler.h"
+#include "core/my_store_handler.h"
 
 struct MenuScene {
     std::unique_ptr<sky::SettingsStore> store = sky::SettingsStore::openInMemory();

@@ -6,7 +6,7 @@
 
 #include "app/engine/engine.h"
 #include "app/store/store.h"
-#include "menus/my_store_handler.h"
+#include "core/my_store_handler.h"
 
 namespace {
 

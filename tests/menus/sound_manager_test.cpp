@@ -10,7 +10,7 @@
 #include "app/audio/components.h"
 #include "app/engine/engine.h"
 #include "app/store/store.h"
-#include "menus/sound_manager_script.h"
+#include "core/sound_manager_script.h"
 
 namespace {
 

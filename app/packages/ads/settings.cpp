@@ -42,3 +42,9 @@ SKY_REGISTER_COMPONENT(sky::ads::AdNetworkSettings, [](sky::data::TypeBuilder<sk
     t.field("autoCloseSeconds", &S::autoCloseSeconds);
     t.field("failFormats", &S::failFormats);
 });
+
+namespace sky::ads {
+
+void registerAdNetworkComponents(data::Registry& registry) { registry.add<AdNetworkSettings>(); }
+
+}  // namespace sky::ads

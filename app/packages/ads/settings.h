@@ -24,4 +24,7 @@ public:
     bool wantsUpdate() const override { return false; }
 };
 
+/// Registers this library's component types with the scene-data registry.
+void registerAdNetworkComponents(data::Registry& registry);
+
 }  // namespace sky::ads

@@ -49,4 +49,8 @@ SKY_REGISTER_COMPONENT(FollowCamera, [](data::TypeBuilder<FollowCamera>& t) {
     t.field("minHeightAboveGround", &FollowCamera::minHeightAboveGround);
 });
 
+void registerCameraComponents(data::Registry& registry) {
+    registry.add<FollowCamera>();
+}
+
 }  // namespace sky

@@ -25,4 +25,7 @@ private:
     glm::vec3 desiredPosition(const Transform& t) const;
 };
 
+/// Registers this library's component types with the scene-data registry.
+void registerCameraComponents(data::Registry& registry);
+
 }  // namespace sky

@@ -65,4 +65,9 @@ SKY_REGISTER_COMPONENT(Minimap, [](data::TypeBuilder<Minimap>& t) {
     t.field("frame", &Minimap::frame);
 });
 
+void registerMinimapComponents(data::Registry& registry) {
+    registry.add<MinimapItem>();
+    registry.add<Minimap>();
+}
+
 }  // namespace sky

@@ -48,4 +48,7 @@ public:
 /// render system's overlays).
 void drawMinimaps(World& world, ui::UiSystem& ui, gfx::UiList& out);
 
+/// Registers this library's component types with the scene-data registry.
+void registerMinimapComponents(data::Registry& registry);
+
 }  // namespace sky

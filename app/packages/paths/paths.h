@@ -74,4 +74,7 @@ private:
     bool started_ = false;  // the current path has been begun
 };
 
+/// Registers this library's component types with the scene-data registry.
+void registerPathComponents(data::Registry& registry);
+
 }  // namespace sky

@@ -41,4 +41,10 @@ SKY_REGISTER_COMPONENT(WaypointPath, [](data::TypeBuilder<WaypointPath>& t) {
 
 SKY_REGISTER_COMPONENT(WaypointManager, [](data::TypeBuilder<WaypointManager>&) {});
 
+void registerPathComponents(data::Registry& registry) {
+    registry.add<WaypointPath>();
+    registry.add<WaypointManager>();
+    registry.add<PathFollower>();
+}
+
 }  // namespace sky

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/input/input.h"
+#include "app/packages/vehicle/vehicle_camera.h"
 #include "app/physics/physics_system.h"
 #include "app/ui/ui.h"
 
@@ -147,5 +148,11 @@ SKY_REGISTER_COMPONENT(VehicleRig, [](data::TypeBuilder<VehicleRig>& t) {
 SKY_REGISTER_COMPONENT(VehiclePedal, [](data::TypeBuilder<VehiclePedal>& t) {
     t.field("button", &VehiclePedal::button);
 });
+
+void registerVehicleComponents(data::Registry& registry) {
+    registry.add<VehicleRig>();
+    registry.add<VehiclePedal>();
+    registry.add<VehicleCamera>();
+}
 
 }  // namespace sky

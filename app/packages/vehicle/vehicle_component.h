@@ -84,4 +84,7 @@ private:
     bool holding_ = false;
 };
 
+/// Registers this library's component types with the scene-data registry.
+void registerVehicleComponents(data::Registry& registry);
+
 }  // namespace sky

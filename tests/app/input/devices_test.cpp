@@ -8,6 +8,7 @@
 
 #include "app/engine/log.h"
 #include "app/input/input.h"
+#include "tests/app/input/test_bindings.h"
 
 namespace sky::input {
 namespace {
@@ -53,7 +54,7 @@ InputEvent simple(InputEvent::Type type) {
 constexpr float kDt = 1.0f / 60;
 
 TEST(Keys, EdgesLastOneFrameAndRepeatsAreIgnored) {
-    InputState in;
+    InputState in(testBindings());
     in.update(std::vector{key(Key::W, true)}, kDt);
     EXPECT_TRUE(in.keyDown(Key::W));
     EXPECT_TRUE(in.keyHeld(Key::W));
@@ -83,7 +84,7 @@ TEST(BackKey, EscapeOrGamepadBackWentDownThisFrameOnly) {
         {{pad(GamepadButton::Back, true)}, {pad(GamepadButton::Back, false)}},
     };
     for (const Row& row : rows) {
-        InputState in;
+        InputState in(testBindings());
         in.update({}, kDt);
         EXPECT_FALSE(in.backPressed());
         in.update(row.press, kDt);
@@ -93,14 +94,14 @@ TEST(BackKey, EscapeOrGamepadBackWentDownThisFrameOnly) {
         in.update(row.release, kDt);
         EXPECT_FALSE(in.backPressed());
     }
-    InputState in;
+    InputState in(testBindings());
     in.update(std::vector{key(Key::Escape, true, true)}, kDt);
     EXPECT_FALSE(in.backPressed()) << "a repeat alone never counts";
 }
 
 TEST(Pointers, TouchLivesUntilTheFrameAfterItEndsAndTheMouseStays) {
     using T = InputEvent::Type;
-    InputState in;
+    InputState in(testBindings());
     in.update(std::vector{pointer(T::PointerMove, 0, 10, 10), pointer(T::PointerDown, 1, 100, 50)},
               kDt);
     ASSERT_NE(in.pointer(1), nullptr);
@@ -123,7 +124,7 @@ TEST(Pointers, TouchLivesUntilTheFrameAfterItEndsAndTheMouseStays) {
 
 TEST(Focus, LosingFocusReleasesEverythingWithEdges) {
     using T = InputEvent::Type;
-    InputState in;
+    InputState in(testBindings());
     in.update(std::vector{key(Key::Space, true), pad(GamepadButton::A, true),
                           pointer(T::PointerDown, 2, 5, 5)},
               kDt);
@@ -139,7 +140,7 @@ TEST(Focus, LosingFocusReleasesEverythingWithEdges) {
 }
 
 TEST(Tilt, KeysTiltSmoothlyInGAndReturnToLevel) {
-    InputState in;
+    InputState in(testBindings());
     in.update({}, kDt);
     EXPECT_EQ(in.acceleration(), glm::vec3(0, 0, -1));
     in.update(std::vector{key(Key::L, true)}, kDt);
@@ -171,7 +172,7 @@ TEST(Tilt, KeysTiltSmoothlyInGAndReturnToLevel) {
 }
 
 TEST(Tilt, RightStickTiltsAndARealSensorTakesOver) {
-    InputState in;
+    InputState in(testBindings());
     // Stick pushed away from the player (negative y) and half right past the dead zone.
     in.update(std::vector{stick(GamepadAxis::RightX, 0.6f), stick(GamepadAxis::RightY, -1.0f)},
               kDt);
@@ -194,7 +195,7 @@ TEST(Tilt, RightStickTiltsAndARealSensorTakesOver) {
 }
 
 TEST(Vibration, GoesToTheHandlerOrIsALoggedNoOp) {
-    InputState in;
+    InputState in(testBindings());
     log::setQuiet(true);
     log::startCapture();
     in.vibrate();

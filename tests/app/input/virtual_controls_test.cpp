@@ -12,6 +12,7 @@
 
 #include "app/engine/log.h"
 #include "app/input/input.h"
+#include "tests/app/input/test_bindings.h"
 
 namespace sky::input {
 namespace {
@@ -54,7 +55,7 @@ TEST(VirtualAxis, LargerMagnitudeWinsBetweenScreenAndDevices) {
         {"tilt axes have no keys", 0.25f, {key(Key::D, true)}, "Mouse X", 0.25f},
     };
     for (const Row& row : rows) {
-        InputState in;
+        InputState in(testBindings());
         in.setAxis(row.axis, row.onScreen);
         in.update(row.events, kDt);
         EXPECT_NEAR(in.axis(row.axis), row.expected, 1e-5f) << row.what;
@@ -62,7 +63,7 @@ TEST(VirtualAxis, LargerMagnitudeWinsBetweenScreenAndDevices) {
 }
 
 TEST(VirtualAxis, ValuesAreClampedAndNonNumbersReadZero) {
-    InputState in;
+    InputState in(testBindings());
     in.setAxis("Vertical", 3.0f);
     EXPECT_FLOAT_EQ(in.axis("Vertical"), 1.0f);
     in.setAxis("Vertical", std::nanf(""));
@@ -70,7 +71,7 @@ TEST(VirtualAxis, ValuesAreClampedAndNonNumbersReadZero) {
 }
 
 TEST(VirtualAxis, WithdrawnAxisReadsZeroUntilSetOrRestored) {
-    InputState in;
+    InputState in(testBindings());
     in.setAxis("Horizontal", 0.5f);
     in.update(std::vector{key(Key::D, true)}, kDt);
     in.withdrawAxis("Horizontal");
@@ -90,7 +91,7 @@ TEST(VirtualAxis, WithdrawnAxisReadsZeroUntilSetOrRestored) {
 }
 
 TEST(VirtualAxis, UnknownNameReadsZeroAndIsLoggedOnce) {
-    InputState in;
+    InputState in(testBindings());
     log::setQuiet(true);
     log::startCapture();
     EXPECT_FLOAT_EQ(in.axis("Horizonal"), 0.0f);
@@ -108,7 +109,7 @@ TEST(VirtualAxis, UnknownNameReadsZeroAndIsLoggedOnce) {
 }
 
 TEST(VirtualButton, ScreenAndKeysShareOneHeldStateAndItsEdges) {
-    InputState in;
+    InputState in(testBindings());
     in.setButton("Fire1", true);
     EXPECT_TRUE(in.buttonDown("Fire1"));
     in.update(std::vector{key(Key::Space, true)}, kDt);
@@ -128,7 +129,7 @@ TEST(VirtualButton, ScreenAndKeysShareOneHeldStateAndItsEdges) {
 }
 
 TEST(VirtualButton, TriggerPastThresholdHoldsAndWithdrawalSilences) {
-    InputState in;
+    InputState in(testBindings());
     in.update(std::vector{stick(GamepadAxis::RightTrigger, 0.4f)}, kDt);
     EXPECT_FALSE(in.buttonHeld("ThrottleUp"));
     in.update(std::vector{stick(GamepadAxis::RightTrigger, 0.9f)}, kDt);
@@ -143,70 +144,6 @@ TEST(VirtualButton, TriggerPastThresholdHoldsAndWithdrawalSilences) {
     EXPECT_TRUE(in.buttonHeld("ThrottleUp")) << "registered again, the trigger counts";
 }
 
-// Within one context (plus the shared groups) an input must trigger one action only, apart
-// from the two brakes of the two flight control modes, which share their keys on purpose.
-TEST(BindingTable, NoInputTriggersTwoActionsInTheSameContext) {
-    const BindingTable table = defaultBindings();
-    const std::map<std::string, std::set<std::string>> contexts = {
-        {"flight", {"common", "gameplay", "flight"}},
-        {"vehicle", {"common", "gameplay", "vehicle"}},
-        {"menu", {"common", "menu"}},
-    };
-    const std::set<std::string> knownGroups = {"common", "gameplay", "flight", "vehicle", "menu"};
-    for (const ButtonBinding& b : table.buttons) {
-        EXPECT_TRUE(knownGroups.count(b.group)) << b.name << " has group " << b.group;
-        EXPECT_FALSE(b.keys.empty() && b.gamepadButtons.empty()) << b.name << " is unbound";
-    }
-    for (const auto& [context, groups] : contexts) {
-        std::map<std::string, std::string> owner;
-        for (const ButtonBinding& b : table.buttons) {
-            if (!groups.count(b.group))
-                continue;
-            std::vector<std::string> inputs;
-            for (Key k : b.keys)
-                inputs.push_back("key " + keyName(k));
-            for (GamepadButton g : b.gamepadButtons)
-                inputs.push_back("pad " + gamepadButtonName(g));
-            if (b.trigger)
-                inputs.push_back("pad " + gamepadAxisName(*b.trigger));
-            for (const std::string& input : inputs) {
-                auto [it, fresh] = owner.emplace(input, b.name);
-                const bool brakes = (it->second == "Brake" && b.name == "Fire1");
-                EXPECT_TRUE(fresh || brakes)
-                    << context << ": " << input << " bound to " << it->second << " and " << b.name;
-            }
-        }
-    }
-}
-
-TEST(BindingTable, ControlsPageListsEveryAxisAndButton) {
-    std::ifstream file(std::string(SKY_SOURCE_DIR) + "/docs/controls.md");
-    ASSERT_TRUE(file) << "docs/controls.md is missing";
-    std::stringstream text;
-    text << file.rdbuf();
-    const std::string page = text.str();
-    const BindingTable table = defaultBindings();
-    for (const AxisBinding& a : table.axes) {
-        EXPECT_NE(page.find("`" + a.name + "`"), std::string::npos) << a.name;
-    }
-    for (const ButtonBinding& b : table.buttons) {
-        const std::string row = "| `" + b.name + "` | " + describeBinding(b) + " |";
-        EXPECT_NE(page.find(row), std::string::npos) << "missing or outdated row: " << row;
-    }
-}
-
-TEST(BindingTable, DescriptionsNameKeysAndPad) {
-    const BindingTable table = defaultBindings();
-    for (const ButtonBinding& b : table.buttons) {
-        if (b.name == "Fire1") {
-            EXPECT_EQ(describeBinding(b), "Space, Left Ctrl · pad X");
-        } else if (b.name == "ThrottleUp") {
-            EXPECT_EQ(describeBinding(b), "R · pad RB, RT");
-        } else if (b.name == "Accelerate") {
-            EXPECT_EQ(describeBinding(b), "W, Up · pad RT");
-        }
-    }
-}
 
 }  // namespace
 }  // namespace sky::input

@@ -63,6 +63,7 @@ protected:
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(root / "scenes");
         std::filesystem::create_directories(root / "templates");
+        data::Registry::instance().add<Probe>();
         write("scenes/scenes.json", R"({"scenes": ["main.json"]})");
         log::setQuiet(true);
     }

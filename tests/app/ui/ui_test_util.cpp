@@ -8,6 +8,7 @@ SKY_REGISTER_COMPONENT(Recorder, [](data::TypeBuilder<Recorder>& t) {
 });
 
 UiTest::UiTest() {
+    data::Registry::instance().add<Recorder>();
     log::setQuiet(true);
     canvasObject = &world.createObject("Canvas");
     canvas = &canvasObject->addComponent<Canvas>();

@@ -1,16 +1,23 @@
-// The skyport program: the game in a window, headless for tests and bots, and the data
-// checker.
+// The program around a game module: the game in a window, headless for tests and bots, and
+// the data checker.
+#include "app/runtime/program.h"
+
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "app/physics/physics_system.h"
-#include "app/runtime/director.h"
+#include "app/runtime/game_module.h"
 #include "app/runtime/options.h"
+#include "app/runtime/platform_components.h"
 #include "app/runtime/runtime.h"
 #include "app/scenedata/scenedata.h"
 
-int main(int argc, char** argv) {
+namespace sky {
+
+int runProgram(int argc, char** argv, GameModule& game) {
     std::string error;
     auto options = sky::parseOptions(argc, argv, &error);
     if (!options) {
@@ -22,7 +29,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->checkData) {
+        registerPlatformComponents(data::Registry::instance());
+        game.registerComponents(data::Registry::instance());
         sky::data::AssetLibrary assets(sky::Runtime::findAssets(*options));
+        game.addDataCheckers(assets);
         // Templates are built in worlds with physics, as in the game.
         assets.setScratchSetup([](sky::World& w) { return std::make_shared<sky::PhysicsSystem>(w); });
         sky::log::setQuiet(true);
@@ -31,6 +41,11 @@ int main(int argc, char** argv) {
         for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
         std::printf("%s: %zu error(s)\n", assets.root().string().c_str(), errors.size());
         return errors.empty() ? 0 : 1;
+    }
+    std::vector<int> levels = game.campaignLevels();
+    if (options->demo > 0 && std::find(levels.begin(), levels.end(), options->demo) == levels.end()) {
+        std::fprintf(stderr, "skyport: --demo needs a level number 1 to %d\n", int(levels.size()));
+        return 2;
     }
     bool bots = options->demo > 0 || options->campaign;
     std::filesystem::path scratch;
@@ -46,16 +61,14 @@ int main(int argc, char** argv) {
             if (!dir.empty()) std::filesystem::remove_all(dir, ec);
         }
     } removeScratch{scratch};
-    sky::Runtime runtime(*options);
+    sky::Runtime runtime(game, *options);
     if (!runtime.init()) return 1;
     if (bots) {
-        sky::DirectorPlan plan;
-        if (options->campaign) {
-            for (int l = 1; l <= 12; ++l) plan.levels.push_back(l);
-        } else {
-            plan.levels.push_back(options->demo);
-        }
-        sky::installDirector(runtime, plan);
+        BotRequest request;
+        request.levels = options->campaign ? levels : std::vector<int>{options->demo};
+        game.startBots(runtime, request);
     }
     return runtime.run();
 }
+
+}  // namespace sky

@@ -4,17 +4,13 @@
 // Object paths come from assets/bots/*.json, so the scenes can change without touching it.
 #pragma once
 
-#include <memory>
-#include <vector>
+#include "app/runtime/game_module.h"
 
 namespace sky {
 
 class Runtime;
 
-struct DirectorPlan {
-    std::vector<int> levels;     ///< played in order
-    double levelTimeout = 420;   ///< real seconds one level may take before it counts as failed
-};
+using DirectorPlan = BotRequest;
 
 /// Installs the director on the runtime (as a frame hook). It writes progress lines to
 /// standard output and ends the program with 0 when every level was completed, 1 otherwise;

@@ -1,11 +1,12 @@
-#include "menus/my_store_handler.h"
+#include "core/my_store_handler.h"
 
 #include <limits>
 #include <string>
 
 #include "app/scenedata/registry.h"
 #include "app/store/store.h"
-#include "gameplay/stored_keys.h"
+#include "core/game_services.h"
+#include "core/stored_keys.h"
 
 namespace {
 
@@ -78,3 +79,16 @@ SKY_REGISTER_COMPONENT(MyStoreHandler, [](sky::data::TypeBuilder<MyStoreHandler>
     t.op("RewardedVideoComplete", &MyStoreHandler::RewardedVideoComplete);
     t.op("RewardedAdComplete", &MyStoreHandler::RewardedAdComplete);
 });
+
+void MyStoreHandler::buyProduct(int productNumber) {
+    sky::GameServices::call(world(), &sky::GameServices::buyProduct, "buyProduct", *this, productNumber);
+}
+
+void MyStoreHandler::showRewardedAd() {
+    sky::GameServices::call(world(), &sky::GameServices::showRewardedAd, "showRewardedAd",
+                            static_cast<sky::Component&>(*this));
+}
+
+void MyStoreHandler::RewardedAdComplete() {
+    sky::GameServices::call(world(), &sky::GameServices::rewardedAdComplete, "rewardedAdComplete");
+}

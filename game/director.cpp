@@ -1,4 +1,4 @@
-#include "app/runtime/director.h"
+#include "game/director.h"
 
 #include <cstdio>
 #include <fstream>
@@ -9,6 +9,11 @@
 #include "app/scenedata/scenedata.h"
 #include "app/store/store.h"
 #include "app/ui/ui.h"
+#include "core/stored_keys.h"
+#include "flight/aeroplane_controller.h"
+#include "flight/autopilot.h"
+#include "ground/driving_bot.h"
+#include "ground/parking_handler.h"
 
 namespace sky {
 namespace {
@@ -126,28 +131,21 @@ void Director::menuStep() {
 }
 
 void Director::attachBot() {
-    const char* botType = nullptr;
     SceneObject* target = nullptr;
+    bool flying = false;
     // The player's vehicle is the root tagged "Player" (traffic and display models are not).
     world().forEachObject([&](SceneObject& o) {
         if (target || !o.activeInHierarchy() || o.parent() || !o.compareTag("Player")) return;
-        for (auto& c : o.components()) {
-            if (c->typeName() == "AeroplaneController") botType = "Autopilot";
-            else if (c->typeName() == "ParkingHandler") botType = "DrivingBot";
-            else continue;
-            target = &o;
+        if (o.component<AeroplaneController>()) {
+            flying = true;
+        } else if (!o.component<ParkingHandler>()) {
             return;
         }
+        target = &o;
     });
     if (!target) return;
-    if (!target->componentByName(botType)) {
-        const data::TypeInfo* t = data::Registry::instance().find(botType);
-        if (!t) {
-            finishLevel(false, std::string("no ") + botType + " in this build");
-            return;
-        }
-        target->attachComponent(t->create());
-    }
+    if (flying && !target->component<Autopilot>()) target->attachComponent(std::make_unique<Autopilot>());
+    if (!flying && !target->component<DrivingBot>()) target->attachComponent(std::make_unique<DrivingBot>());
     botAttached_ = true;
     say("level " + std::to_string(level()) + ": the bot has the controls");
 }
@@ -162,7 +160,7 @@ void Director::finishLevel(bool completed, const std::string& reason) {
     botAttached_ = false;
     ++index_;
     if (!completed || index_ >= plan_.levels.size()) {
-        if (plan_.levels.size() > 1) say("unlockLevel is " + std::to_string(rt_.store().getInt("unlockLevel", 1)));
+        if (plan_.levels.size() > 1) say("unlockLevel is " + std::to_string(keys::read(rt_.store(), keys::kUnlockLevel)));
         phase_ = Phase::Done;
         rt_.setExitCode(completed_ == static_cast<int>(plan_.levels.size()) ? 0 : 1);
         world().requestQuit();
@@ -225,7 +223,7 @@ void prepareStoreForDemo(Runtime& rt, const DirectorPlan& plan) {
     SettingsStore& s = rt.store();
     int highest = 1;
     for (int l : plan.levels) highest = std::max(highest, l);
-    if (plan.levels.size() == 1 && s.getInt("unlockLevel", 1) < highest) s.setInt("unlockLevel", highest);
+    if (plan.levels.size() == 1 && keys::read(s, keys::kUnlockLevel) < highest) keys::write(s, keys::kUnlockLevel, highest);
 }
 
 void installDirector(Runtime& rt, DirectorPlan plan) {

@@ -1,14 +1,13 @@
 // The coin wallet: the balance in the settings store and the two tables that price the game
 // (coins paid per level, price per aeroplane). Survives scene loads; a newer wallet brought by
 // a scene replaces the older one. The aeroplane purchase and the rewarded video for coins are
-// added to this class by the store.
+// carried out by the menus through the game services.
 #pragma once
 
 #include <vector>
 
-#include "ads/rewarded_video_listener.h"
+#include "core/rewarded_video_listener.h"
 #include "app/engine/engine.h"
-#include "menus/aeroplane_store.h"
 
 class MyStoreHandler : public sky::Component, public RewardedVideoListenrer {
     SKY_COMPONENT(MyStoreHandler)
@@ -38,12 +37,12 @@ public:
     static int addCoinsSaturating(int balance, int amount);
 
     /// Buys aeroplane productNumber + 1 with coins (the aeroplane selection's unlock button).
-    void buyProduct(int productNumber) { sky::menus::buyProduct(*this, productNumber); }
+    void buyProduct(int productNumber);
     /// Asks for a rewarded video that pays coins into the wallet.
-    void showRewardedAd() { sky::menus::showRewardedAd(*this); }
+    void showRewardedAd();
     void RewardedVideoComplete() override { RewardedAdComplete(); }
     /// Pays the rewarded-video coins.
-    void RewardedAdComplete() { sky::menus::rewardedAdComplete(); }
+    void RewardedAdComplete();
 
     void onCreated() override;
     bool wantsUpdate() const override { return false; }

@@ -1,10 +1,10 @@
-#include "menus/sound_manager_script.h"
+#include "core/sound_manager_script.h"
 
 #include <string>
 
 #include "app/audio/components.h"
 #include "app/store/store.h"
-#include "gameplay/stored_keys.h"
+#include "core/stored_keys.h"
 
 void SoundManager_Script::onCreated() {
     if (auto* older = _instance.get(); older && older != this) {
