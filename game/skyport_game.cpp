@@ -42,6 +42,8 @@ void SkyportGame::connect(Runtime& runtime) {
     services_ = GameServices();
     connectGameServices(services_);
     world.provide<GameServices>(&services_);
+    developer_.enabled = runtime.options().developer;
+    world.provide<DeveloperMode>(&developer_);
     CustomAnalytics::connect(world.service<analytics::Analytics>(), &runtime.store());
     quality_ = installGraphicsQuality(world);
 }

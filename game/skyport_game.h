@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/runtime/game_module.h"
+#include "core/developer_mode.h"
 #include "core/game_services.h"
 
 namespace sky {
@@ -29,6 +30,7 @@ public:
 
 private:
     GameServices services_;
+    DeveloperMode developer_;
     std::shared_ptr<EngineSystem> quality_;
 };
 

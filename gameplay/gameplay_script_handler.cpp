@@ -5,6 +5,7 @@
 #include "app/input/input.h"
 #include "app/physics/components.h"
 #include "app/store/store.h"
+#include "core/developer_mode.h"
 #include "core/flight_hooks.h"
 #include "core/ground_hooks.h"
 #include "core/sound_manager_script.h"
@@ -29,9 +30,12 @@ void Gameplay_Script_Handler::onDestroyed() {
         gsh.reset();
 }
 
-void Gameplay_Script_Handler::onUpdate() {
-    if (auto* in = world().service<sky::input::InputState>(); in && in->backPressed()) {
-        pause_game_play();
+// The level's test switches, for developers only (--developer): F9 completes the level and
+// F10 fails it, as the switches set from scene data or a test would.
+void Gameplay_Script_Handler::runDeveloperSwitches() {
+    if (auto* in = world().service<sky::input::InputState>()) {
+        if (in->keyDown(sky::Key::F9)) level_complete_test = true;
+        if (in->keyDown(sky::Key::F10)) level_fail_test = true;
     }
     if (level_complete_test) {
         level_complete_test = false;
@@ -41,6 +45,13 @@ void Gameplay_Script_Handler::onUpdate() {
         level_fail_test = false;
         level_fail_dailoug();
     }
+}
+
+void Gameplay_Script_Handler::onUpdate() {
+    if (auto* in = world().service<sky::input::InputState>(); in && in->backPressed()) {
+        pause_game_play();
+    }
+    if (sky::DeveloperMode::on(world())) runDeveloperSwitches();
     if (player && airplaneLevel())
         showAlltitude();
 }

@@ -154,6 +154,7 @@ public:
     void onCreated() override;
     void onStart() override;
     void onUpdate() override;
+    void runDeveloperSwitches();
     void onDestroyed() override;
 
     /// The record of the level being played; an empty record (logged once) when the scene

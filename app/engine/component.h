@@ -30,7 +30,7 @@ public:
     SceneObject& object() const { return *object_; }
     Transform& transform() const;
     World& world() const;
-    /// The registered type name ("Gameplay_Script_Handler"); used in logs and scene data.
+    /// The registered type name ("Coin"); used in logs and scene data.
     virtual std::string_view typeName() const = 0;
 
     bool enabled() const { return enabled_; }
@@ -85,7 +85,7 @@ private:
     int updateSlot_ = -1;        // index in the world's per-frame list, -1 when absent
 };
 
-/// Declares the type name of a component class: SKY_COMPONENT(Gameplay_Script_Handler).
+/// Declares the type name of a component class: SKY_COMPONENT(Coin).
 #define SKY_COMPONENT(Type)                                                \
 public:                                                                    \
     static constexpr std::string_view kTypeName = #Type;                   \

@@ -37,6 +37,7 @@ bool Harness::boot(int sceneIndex) {
     o.fixedDt = options_.dt;
     o.testAds = options_.testAds;
     o.quiet = options_.quiet;
+    o.developer = options_.developer;
     runtime_ = std::make_unique<Runtime>(game_, o);
     if (!runtime_->init()) return false;
     return true;

@@ -23,6 +23,7 @@ struct HarnessOptions {
     double dt = 1.0 / 60;
     bool testAds = true;
     bool quiet = true;
+    bool developer = false;
 };
 
 class Harness {

@@ -23,7 +23,7 @@ std::string usageText() {
            "  --help              show this text\n"
            "  --headless          run without a window or audio (tests, bots, benchmarks)\n"
            "  --frames N          stop after N frames\n"
-           "  --scene N           start at scene build index N (0 splash, 1 menu, 2 gameplay)\n"
+           "  --scene N           start at scene N of assets/scenes/scenes.json (0: the first)\n"
            "  --data-dir DIR      keep progress, log and analytics in DIR\n"
            "  --assets DIR        read scenes, templates and levels from DIR\n"
            "  --screenshot FILE   write the frame after --frames N as a PNG file\n"
@@ -37,6 +37,7 @@ std::string usageText() {
            "  --fullscreen        start in fullscreen (F11 toggles)\n"
            "  --quality N         quality level 0-5\n"
            "  --test-ads          deterministic advertising stand-in\n"
+           "  --developer         the game's developer tools (level test keys, advert test screen)\n"
            "  --quiet             less logging on standard error\n";
 }
 
@@ -66,13 +67,15 @@ std::optional<RuntimeOptions> parseOptions(int argc, char** argv, std::string* e
             o.fullscreen = true;
         } else if (a == "--test-ads") {
             o.testAds = true;
+        } else if (a == "--developer") {
+            o.developer = true;
         } else if (a == "--quiet") {
             o.quiet = true;
         } else if (a == "--frames") {
             if (!value(v) || !parseNumber(v, o.frames) || o.frames < 0) return fail("--frames needs a whole number of frames");
         } else if (a == "--scene") {
-            if (!value(v) || !parseNumber(v, o.startScene) || o.startScene < 0 || o.startScene > 2) {
-                return fail("--scene needs a build index 0, 1 or 2");
+            if (!value(v) || !parseNumber(v, o.startScene) || o.startScene < 0) {
+                return fail("--scene needs a build index of assets/scenes/scenes.json");
             }
         } else if (a == "--demo") {
             if (!value(v) || !parseNumber(v, o.demo) || o.demo < 1) return fail("--demo needs a level number");

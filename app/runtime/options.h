@@ -27,6 +27,7 @@ struct RuntimeOptions {
     int quality = -1;                  ///< -1: the stored or default quality level
     bool testAds = false;              ///< deterministic advertising stand-in
     bool quiet = false;
+    bool developer = false;            ///< the game's developer tools (test switches, test screens)
 };
 
 /// Parses argv; on a bad option returns nullopt and puts the message in *error.

@@ -70,6 +70,11 @@ bool Runtime::init() {
         log::error("no scenes found in the asset folder '" + assets.string() + "'");
         return false;
     }
+    if (options_.startScene >= static_cast<int>(assets_->sceneFiles().size())) {
+        log::error("there is no scene " + std::to_string(options_.startScene) + " in '" + assets.string() +
+                   "/scenes/scenes.json'");
+        return false;
+    }
 
     world_ = std::make_unique<World>();
     if (options_.seed) world_->random().seed(*options_.seed);

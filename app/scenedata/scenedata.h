@@ -1,7 +1,7 @@
 // Scene data: JSON scenes, templates and levels under assets/, built into the World.
 //
 // An object in a file:
-//   { "name": "Pause", "id": "pause", "tag": "Player", "active": false,
+//   { "name": "Pause", "id": "pause", "tag": "Interface", "active": false,
 //     "position": [0, 1, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
 //     "components": [ { "type": "Text", "text": "Paused" } ],
 //     "children": [ ... ] }

@@ -112,3 +112,51 @@ TEST(BadStore, DamagedFileIsKeptAsideAndTheMenuStarts) {
 
 }  // namespace
 }  // namespace sky::test
+
+namespace sky::test {
+
+// The level's test switches are developer tools: F9 completes and F10 fails a level only with
+// --developer, and the advert test screen's button in the settings dialog shows only then.
+TEST(Developer, LevelTestKeysWorkOnlyWithTheDeveloperOption) {
+    for (bool developer : {false, true}) {
+        for (Key key : {Key::F9, Key::F10}) {
+            HarnessOptions o;
+            o.developer = developer;
+            Harness h(skyportGame(), o);
+            ASSERT_TRUE(h.boot(2));
+            h.advance(1.0);
+            h.holdKey(key, true);
+            h.step(2);
+            h.holdKey(key, false);
+            h.advance(3.0);
+            const char* dialog = key == Key::F9 ? "/Dialogs/LevelComplete" : "/Dialogs/LevelFail";
+            SceneObject* shown = h.find(dialog);
+            ASSERT_NE(shown, nullptr) << dialog;
+            EXPECT_EQ(shown->activeInHierarchy(), developer) << dialog << (developer ? " with" : " without")
+                                                              << " --developer";
+        }
+    }
+}
+
+TEST(Developer, AdvertTestScreenButtonOnlyWithTheDeveloperOption) {
+    for (bool developer : {false, true}) {
+        HarnessOptions o;
+        o.developer = developer;
+        Harness h(skyportGame(), o);
+        ASSERT_TRUE(h.boot(1));
+        // First start: the consent dialog comes first, then the menu slides in.
+        ASSERT_TRUE(h.runUntil(
+            [&] {
+                h.press("/Consent/ConsentDialog/Panel/AcceptButton");
+                return h.press("/Menu/MainMenuScreen/SettingsButton");
+            },
+            8.0));
+        h.advance(1.0);
+        SceneObject* button = h.find("/Menu/SettingsDialog/Panel/AdTestButton");
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->parent()->activeInHierarchy()) << "the settings dialog opened";
+        EXPECT_EQ(button->activeInHierarchy(), developer);
+    }
+}
+
+}  // namespace sky::test

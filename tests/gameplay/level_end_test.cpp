@@ -1,5 +1,6 @@
 // Level endings: unlocking, paying the level's coins once, the first ending winning, the
 // rate prompt, the coin count-up, the end-of-level advert, and where Next, Restart and Home go.
+#include "core/developer_mode.h"
 #include <climits>
 
 #include <gtest/gtest.h>
@@ -51,6 +52,8 @@ TEST_F(GameplayFixture, CompletionPaysOnceWhateverEndsTheLevelAfterwards) {
     store->setInt("totalCoins_Earned", 40);
     store->setInt("unlockLevel", 6);
     startLevel(6);
+    sky::DeveloperMode developer{true};  // the test switches are developer tools
+    world.provide(&developer);
     gsh().level_complete_test = true;
     gsh().level_fail_test = true;  // both switches in one frame: the first ending wins
     frames(1);
