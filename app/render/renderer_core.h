@@ -5,8 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/engine/slot_pool.h"
 #include "app/render/font.h"
-#include "app/render/handle_pool.h"
 #include "app/render/icons.h"
 #include "app/render/render.h"
 
@@ -61,9 +61,9 @@ protected:
     virtual void releaseTexture(std::uint32_t backendId) = 0;
     virtual void drawFrame(const FrameDesc& frame, const std::vector<CulledView>& views) = 0;
 
-    const MeshRecord* mesh(MeshHandle h) const { return meshes_.get(h.index, h.generation); }
+    const MeshRecord* mesh(MeshHandle h) const { return meshes_.get(h); }
     const TextureRecord* texture(TextureHandle h) const {
-        return textures_.get(h.index, h.generation);
+        return textures_.get(h);
     }
     const Font& font(FontFace face) const { return fonts_[face == FontFace::Bold ? 1 : 0]; }
     const IconAtlas& icons() const { return icons_; }
@@ -79,8 +79,8 @@ private:
     void updateVisibility();
 
     QualitySettings quality_;
-    HandlePool<MeshRecord> meshes_;
-    HandlePool<TextureRecord> textures_;
+    SlotPool<MeshRecord, MeshHandle> meshes_;
+    SlotPool<TextureRecord, TextureHandle> textures_;
     Font fonts_[2];
     IconAtlas icons_;
     ParticleSystem particles_;
