@@ -6,9 +6,16 @@
 #include <vector>
 
 #include "app/engine/slot_pool.h"
+#include "app/render/camera.h"
 #include "app/render/font.h"
+#include "app/render/frame.h"
+#include "app/render/handles.h"
 #include "app/render/icons.h"
-#include "app/render/render.h"
+#include "app/render/mesh_data.h"
+#include "app/render/particles.h"
+#include "app/render/quality.h"
+#include "app/render/renderer.h"
+#include "app/render/ui_list.h"
 
 namespace sky::gfx {
 
