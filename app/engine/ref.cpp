@@ -2,47 +2,31 @@
 
 #include <cassert>
 
+#include "app/engine/slot_pool.h"
+
 namespace sky {
 
-std::vector<Registry::Slot>& Registry::slots() {
-    static std::vector<Slot> s(1);  // slot 0 stays empty so index 0 never resolves
-    return s;
+namespace {
+
+SlotPool<Identified*, ObjectId>& pool() {
+    static SlotPool<Identified*, ObjectId> p;
+    return p;
 }
 
-std::vector<std::uint32_t>& Registry::freeList() {
-    static std::vector<std::uint32_t> f;
-    return f;
+}  // namespace
+
+ObjectId ObjectRegistry::issue(Identified* thing) {
+    return pool().insert(thing);
 }
 
-ObjectId Registry::issue(Identified* thing) {
-    auto& s = slots();
-    auto& f = freeList();
-    std::uint32_t index;
-    if (!f.empty()) {
-        index = f.back();
-        f.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(s.size());
-        s.push_back({});
-    }
-    s[index].thing = thing;
-    return {index, s[index].generation};
+void ObjectRegistry::retire(ObjectId id) {
+    [[maybe_unused]] const bool erased = pool().erase(id);
+    assert(erased);
 }
 
-void Registry::retire(ObjectId id) {
-    auto& s = slots();
-    assert(id.index < s.size() && s[id.index].generation == id.generation);
-    s[id.index].thing = nullptr;
-    ++s[id.index].generation;
-    if (s[id.index].generation == 0) s[id.index].generation = 1;
-    freeList().push_back(id.index);
-}
-
-Identified* Registry::lookup(ObjectId id) {
-    auto& s = slots();
-    if (id.generation == 0 || id.index >= s.size()) return nullptr;
-    const Slot& slot = s[id.index];
-    return slot.generation == id.generation ? slot.thing : nullptr;
+Identified* ObjectRegistry::lookup(ObjectId id) {
+    Identified* const* thing = pool().get(id);
+    return thing ? *thing : nullptr;
 }
 
 }  // namespace sky

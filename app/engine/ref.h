@@ -1,14 +1,13 @@
 // Generational weak references. Every scene object and component gets an id from one
-// registry; a Ref<T> keeps the id and reads as empty once the thing it names is destroyed,
-// so references that outlive a call never dangle.
+// object registry; a Ref<T> keeps the id and reads as empty once the thing it names is
+// destroyed, so references that outlive a call never dangle.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 namespace sky {
 
-/// Index into the registry plus the generation the slot had when the id was issued.
+/// Index into the object registry plus the generation the slot had when the id was issued.
 struct ObjectId {
     std::uint32_t index = 0;
     std::uint32_t generation = 0;  // 0 is never issued: a default id is always empty
@@ -18,29 +17,24 @@ struct ObjectId {
 
 class Identified;
 
-/// The process-wide registry. The engine is single-threaded, so there is no locking.
-class Registry {
+/// The process-wide table from object ids to the live things they name (a slot pool). The
+/// engine is single-threaded, so there is no locking.
+class ObjectRegistry {
 public:
     static ObjectId issue(Identified* thing);
+    /// Frees the id's slot; retiring an id that names nothing is a programmer error.
     static void retire(ObjectId id);
+    /// The thing the id names, or nullptr for a default or stale id.
     static Identified* lookup(ObjectId id);
-
-private:
-    struct Slot {
-        Identified* thing = nullptr;
-        std::uint32_t generation = 1;
-    };
-    static std::vector<Slot>& slots();
-    static std::vector<std::uint32_t>& freeList();
 };
 
 /// Base of everything a Ref can name. Not copyable: identity is the point.
 class Identified {
 public:
-    Identified() : id_(Registry::issue(this)) {}
+    Identified() : id_(ObjectRegistry::issue(this)) {}
     Identified(const Identified&) = delete;
     Identified& operator=(const Identified&) = delete;
-    virtual ~Identified() { Registry::retire(id_); }
+    virtual ~Identified() { ObjectRegistry::retire(id_); }
     ObjectId id() const { return id_; }
 
 private:
@@ -57,7 +51,7 @@ public:
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
     /// The referenced thing, or nullptr once it has been destroyed.
-    T* get() const { return static_cast<T*>(Registry::lookup(id_)); }
+    T* get() const { return static_cast<T*>(ObjectRegistry::lookup(id_)); }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/physics/physics.h"
-#include "app/physics/slot_map.h"
+#include "app/engine/slot_pool.h"
 
 namespace sky::phys {
 
@@ -128,10 +128,10 @@ struct World::Impl {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     float lastDt = 0.02f;
 
-    SlotMap<BodyRec, BodyId> bodies;
-    SlotMap<ColliderRec, ColliderId> colliders;
-    SlotMap<WheelRec, WheelId> wheels;
-    SlotMap<JointRec, JointId> joints;
+    SlotPool<BodyRec, BodyId> bodies;
+    SlotPool<ColliderRec, ColliderId> colliders;
+    SlotPool<WheelRec, WheelId> wheels;
+    SlotPool<JointRec, JointId> joints;
 
     std::vector<PairRec> pairs;            // touching after the last step, sorted by key
     std::vector<PairRec> nextPairs;

@@ -15,7 +15,7 @@ template <class T>
 T* fromKey(std::uint64_t key) {
     if (key == 0) return nullptr;
     ObjectId id{static_cast<std::uint32_t>(key & 0xffffffffu), static_cast<std::uint32_t>(key >> 32)};
-    return dynamic_cast<T*>(Registry::lookup(id));
+    return dynamic_cast<T*>(ObjectRegistry::lookup(id));
 }
 
 phys::BodyId bodyIdFromKey(std::uint64_t key) {

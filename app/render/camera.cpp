@@ -4,7 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "app/render/render.h"
+#include "app/render/camera.h"
 
 namespace sky::gfx {
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/render/render.h"
+#include "app/render/ui_list.h"
 
 namespace sky::gfx {
 

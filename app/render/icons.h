@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/render/render.h"
+#include "app/render/ui_list.h"
 
 namespace sky::gfx {
 

@@ -3,7 +3,8 @@
 
 #include <array>
 
-#include "app/render/render.h"
+#include "app/render/mesh_data.h"
+#include "app/render/model.h"
 
 namespace sky::gfx {
 

@@ -6,7 +6,8 @@
 #include <map>
 #include <utility>
 
-#include "app/render/render.h"
+#include "app/render/mesh_data.h"
+#include "app/render/model.h"
 
 namespace sky::gfx {
 

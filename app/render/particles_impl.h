@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/render/render.h"
+#include "app/render/handles.h"
+#include "app/render/particles.h"
 
 namespace sky::gfx {
 

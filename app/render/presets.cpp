@@ -1,7 +1,9 @@
 // Tuned looks: the weather presets, the quality table and the particle presets.
 #include <algorithm>
 
-#include "app/render/render.h"
+#include "app/render/environment.h"
+#include "app/render/particles.h"
+#include "app/render/quality.h"
 
 namespace sky::gfx {
 

@@ -3,7 +3,7 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "app/render/render.h"
+#include "app/render/primitives.h"
 
 namespace sky::gfx {
 namespace {

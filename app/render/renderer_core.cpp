@@ -37,14 +37,13 @@ MeshHandle RendererCore::createMesh(const MeshData& data) {
     r.boundsMax = bounded.boundsMax;
     r.indexCount = static_cast<std::uint32_t>(data.indices.size());
     r.backendId = uploadMesh(data);
-    const auto id = meshes_.add(r);
-    return {id.index, id.generation};
+    return meshes_.insert(r);
 }
 
 void RendererCore::destroyMesh(MeshHandle h) {
-    if (const MeshRecord* r = meshes_.get(h.index, h.generation)) {
+    if (const MeshRecord* r = meshes_.get(h)) {
         releaseMesh(r->backendId);
-        meshes_.remove(h.index, h.generation);
+        meshes_.erase(h);
     }
 }
 
@@ -70,14 +69,13 @@ TextureHandle RendererCore::createTexture(int width, int height,
         return {};
     }
     TextureRecord r{width, height, uploadTexture(width, height, rgba.data())};
-    const auto id = textures_.add(r);
-    return {id.index, id.generation};
+    return textures_.insert(r);
 }
 
 void RendererCore::destroyTexture(TextureHandle h) {
-    if (const TextureRecord* r = textures_.get(h.index, h.generation)) {
+    if (const TextureRecord* r = textures_.get(h)) {
         releaseTexture(r->backendId);
-        textures_.remove(h.index, h.generation);
+        textures_.erase(h);
     }
 }
 

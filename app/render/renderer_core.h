@@ -5,10 +5,17 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/engine/slot_pool.h"
+#include "app/render/camera.h"
 #include "app/render/font.h"
-#include "app/render/handle_pool.h"
+#include "app/render/frame.h"
+#include "app/render/handles.h"
 #include "app/render/icons.h"
-#include "app/render/render.h"
+#include "app/render/mesh_data.h"
+#include "app/render/particles.h"
+#include "app/render/quality.h"
+#include "app/render/renderer.h"
+#include "app/render/ui_list.h"
 
 namespace sky::gfx {
 
@@ -61,9 +68,9 @@ protected:
     virtual void releaseTexture(std::uint32_t backendId) = 0;
     virtual void drawFrame(const FrameDesc& frame, const std::vector<CulledView>& views) = 0;
 
-    const MeshRecord* mesh(MeshHandle h) const { return meshes_.get(h.index, h.generation); }
+    const MeshRecord* mesh(MeshHandle h) const { return meshes_.get(h); }
     const TextureRecord* texture(TextureHandle h) const {
-        return textures_.get(h.index, h.generation);
+        return textures_.get(h);
     }
     const Font& font(FontFace face) const { return fonts_[face == FontFace::Bold ? 1 : 0]; }
     const IconAtlas& icons() const { return icons_; }
@@ -79,8 +86,8 @@ private:
     void updateVisibility();
 
     QualitySettings quality_;
-    HandlePool<MeshRecord> meshes_;
-    HandlePool<TextureRecord> textures_;
+    SlotPool<MeshRecord, MeshHandle> meshes_;
+    SlotPool<TextureRecord, TextureHandle> textures_;
     Font fonts_[2];
     IconAtlas icons_;
     ParticleSystem particles_;

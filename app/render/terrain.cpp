@@ -2,7 +2,8 @@
 #include <algorithm>
 #include <cassert>
 
-#include "app/render/render.h"
+#include "app/render/primitives.h"
+#include "app/render/terrain.h"
 
 namespace sky::gfx {
 namespace {

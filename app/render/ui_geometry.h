@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "app/render/font.h"
+#include "app/render/handles.h"
 #include "app/render/icons.h"
-#include "app/render/render.h"
+#include "app/render/ui_list.h"
 
 namespace sky::gfx {
 

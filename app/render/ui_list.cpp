@@ -1,7 +1,7 @@
 // Builders for interface draws; every draw picks up the clip rectangle in force.
 #include <algorithm>
 
-#include "app/render/render.h"
+#include "app/render/ui_list.h"
 
 namespace sky::gfx {
 

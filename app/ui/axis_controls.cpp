@@ -4,7 +4,9 @@
 
 #include "app/input/input.h"
 #include "app/scenedata/registry.h"
-#include "app/ui/ui.h"
+#include "app/engine/scene_object.h"
+#include "app/ui/scrollbar.h"
+#include "app/ui/slider.h"
 
 namespace sky::ui {
 namespace {

@@ -3,8 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/engine/scene_object.h"
+#include "app/engine/world.h"
+#include "app/ui/image.h"
+#include "app/ui/rect_mask.h"
+#include "app/ui/selectable.h"
+#include "app/ui/text.h"
 #include "app/ui/text_layout.h"
-#include "app/ui/ui.h"
+#include "app/ui/text_measure.h"
+#include "app/ui/ui_system.h"
 
 namespace sky::ui {
 

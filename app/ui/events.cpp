@@ -1,7 +1,11 @@
 // The widgets' own scene-data types: value-changed events and procedural picture names.
 #include <algorithm>
 
-#include "app/ui/ui.h"
+#include "app/engine/log.h"
+#include "app/engine/scene_object.h"
+#include "app/scenedata/registry.h"
+#include "app/ui/float_event.h"
+#include "app/ui/picture_name.h"
 
 namespace sky::ui {
 

@@ -1,7 +1,10 @@
 // The on-screen joystick and the sink its axes go to.
 #include <algorithm>
 
-#include "app/ui/ui.h"
+#include "app/engine/scene_object.h"
+#include "app/ui/joystick.h"
+#include "app/ui/rect_transform.h"
+#include "app/ui/virtual_axis.h"
 
 namespace sky::ui {
 

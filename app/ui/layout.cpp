@@ -5,7 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/ui/ui.h"
+#include "app/engine/log.h"
+#include "app/engine/scene_object.h"
+#include "app/engine/world.h"
+#include "app/ui/canvas.h"
+#include "app/ui/canvas_group.h"
+#include "app/ui/rect_mask.h"
+#include "app/ui/rect_transform.h"
+#include "app/ui/ui_system.h"
 
 namespace sky::ui {
 

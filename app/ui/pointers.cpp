@@ -2,8 +2,16 @@
 // the nearest widget at or above it receives the press and holds the pointer until it lifts.
 #include <limits>
 
+#include "app/engine/log.h"
+#include "app/engine/scene_object.h"
+#include "app/engine/world.h"
 #include "app/platform/events.h"
-#include "app/ui/ui.h"
+#include "app/ui/button.h"
+#include "app/ui/canvas.h"
+#include "app/ui/image.h"
+#include "app/ui/selectable.h"
+#include "app/ui/text.h"
+#include "app/ui/ui_system.h"
 
 namespace sky::ui {
 

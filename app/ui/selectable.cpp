@@ -1,7 +1,11 @@
 // Pointer bookkeeping shared by every widget, and the button.
 #include <algorithm>
 
-#include "app/ui/ui.h"
+#include "app/engine/scene_object.h"
+#include "app/ui/button.h"
+#include "app/ui/canvas_group.h"
+#include "app/ui/image.h"
+#include "app/ui/selectable.h"
 
 namespace sky::ui {
 

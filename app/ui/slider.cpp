@@ -2,7 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/engine/scene_object.h"
+#include "app/ui/slider.h"
 #include "app/ui/track.h"
+#include "app/ui/ui_system.h"
 
 namespace sky::ui {
 

@@ -1,8 +1,11 @@
 // Text measuring, line breaking and best fit.
 #include <cmath>
 
+#include "app/engine/log.h"
+#include "app/ui/image.h"
+#include "app/ui/text.h"
 #include "app/ui/text_layout.h"
-#include "app/ui/ui.h"
+#include "app/ui/text_measure.h"
 
 namespace sky::ui {
 

@@ -2,7 +2,12 @@
 // value grows, and anchoring a part of the widget along that direction. Internal.
 #pragma once
 
-#include "app/ui/ui.h"
+#include <glm/glm.hpp>
+
+#include "app/engine/scene_object.h"
+#include "app/ui/direction.h"
+#include "app/ui/draw_list.h"
+#include "app/ui/rect_transform.h"
 
 namespace sky::ui {
 
