@@ -9,6 +9,7 @@
 #include "app/runtime/options.h"
 #include "app/runtime/runtime.h"
 #include "app/scenedata/scenedata.h"
+#include "checks/shipped_data_checks.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
         sky::data::AssetLibrary assets(sky::Runtime::findAssets(*options));
         // Templates are built in worlds with physics, as in the game.
         assets.setScratchSetup([](sky::World& w) { return std::make_shared<sky::PhysicsSystem>(w); });
+        sky::checks::addShippedDataCheckers(assets);
         sky::log::setQuiet(true);
         auto errors = assets.checkAll();
         sky::log::setQuiet(false);
