@@ -186,9 +186,14 @@ void checkMechanics(const SceneView& view, const LevelRow& row, const LevelRepor
             report(level, std::string("no ") + m.object);
             continue;
         }
-        int found = static_cast<int>(componentsBelow(*from, m.type).size());
-        if (found < m.count) {
-            report(from, std::string("expected ") + std::to_string(m.count) + " " + m.type + ", found " + std::to_string(found));
+        auto found = componentsBelow(*from, m.type);
+        if (static_cast<int>(found.size()) < m.count) {
+            report(from, std::string("expected ") + std::to_string(m.count) + " " + m.type + ", found " + std::to_string(found.size()));
+        }
+        // Each must be there when the level plays, or be switched on by something.
+        for (auto* c : found) {
+            std::string why;
+            if (!canBeShown(view, c->object(), &why)) report(&c->object(), std::string(m.type) + " can never be reached: " + why);
         }
     }
 }
@@ -211,7 +216,10 @@ void checkSpecial(const SceneView& view, const LevelRow& row, const LevelReport&
         case 2:
             for (auto* z : componentsBelow(*level, kBrakeHintZone)) {
                 SceneObject* b = firstTarget(view, *z, kBrakeHintButton);
-                if (!b || !componentNamed(*b, kButton)) {
+                bool brakes = b && std::any_of(view.calls().begin(), view.calls().end(), [&](const SceneCall& c) {
+                                  return c.source == b && c.op == kBrakeOperation;
+                              });
+                if (!brakes) {
                     report(&z->object(), std::string(kBrakeHintZone) + "." + kBrakeHintButton + " does not point at the brake button");
                 }
             }
@@ -285,6 +293,14 @@ void checkSpecial(const SceneView& view, const LevelRow& row, const LevelReport&
     }
 }
 
+// The two-stage intro exists to be used: some level carries it.
+void checkCutsceneUsed(const SceneView& view, std::vector<std::string>& errors) {
+    SceneObject* levels = view.world().findByPath("/Levels");
+    if (!levels || componentsBelow(*levels, kCutscene).empty()) {
+        errors.push_back(view.file() + ": /Levels: no level carries a " + kCutscene + " [levels/cutscene-used]");
+    }
+}
+
 }  // namespace
 
 std::vector<Rule> levelRules() {
@@ -305,6 +321,7 @@ std::vector<Rule> levelRules() {
                              }});
         }
     }
+    rules.push_back({"levels/cutscene-used", kGameplayScene, checkCutsceneUsed});
     return rules;
 }
 
