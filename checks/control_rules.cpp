@@ -177,7 +177,7 @@ void checkControl(const SceneView& view, const ControlRow& row, std::vector<std:
             errors.push_back(view.message(o, std::string(row.event) + " does not call " + want, row.id));
         }
     }
-    auto* widget = static_cast<ui::Selectable*>(o->component<ui::Selectable>());
+    auto* widget = o->component<ui::Selectable>();
     if (widget && !widget->interactable && !view.referenced(*o)) {
         errors.push_back(view.message(o, "is not interactable and nothing in the scene changes that", row.id));
     }
@@ -190,9 +190,13 @@ void checkCalled(const SceneView& view, const CalledRow& row, std::vector<std::s
     bool called = std::any_of(calls.begin(), calls.end(), [&](const SceneCall& c) {
         return c.op == row.op && c.target && c.target->typeName() == row.type;
     });
-    if (!called) {
-        errors.push_back(view.file() + ": /: nothing calls " + row.type + "." + row.op + " [" + row.id + "]");
+    if (called) return;
+    // Named at the component that has the operation, when the scene has one.
+    const SceneObject* at = nullptr;
+    for (auto* o : view.objects()) {
+        if (!at && componentNamed(*o, row.type)) at = o;
     }
+    errors.push_back(view.message(at, std::string("nothing calls ") + row.type + "." + row.op, row.id));
 }
 
 }  // namespace

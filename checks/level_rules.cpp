@@ -190,10 +190,17 @@ void checkMechanics(const SceneView& view, const LevelRow& row, const LevelRepor
         if (static_cast<int>(found.size()) < m.count) {
             report(from, std::string("expected ") + std::to_string(m.count) + " " + m.type + ", found " + std::to_string(found.size()));
         }
-        // Each must be there when the level plays, or be switched on by something.
+        // Each must be there when the level plays, or be switched on by something: its own
+        // object pointed at when it starts inactive, its holders reachable.
         for (auto* c : found) {
             std::string why;
-            if (!canBeShown(view, c->object(), &why)) report(&c->object(), std::string(m.type) + " can never be reached: " + why);
+            const SceneObject& o = c->object();
+            if (!o.activeSelf() && !view.referenced(o)) {
+                why = objectPath(o) + " is inactive and nothing in the scene points at it";
+            } else {
+                canBeShown(view, o, &why);  // says why when it cannot
+            }
+            if (!why.empty()) report(&o, std::string(m.type) + " can never be reached: " + why);
         }
     }
 }

@@ -19,8 +19,9 @@ bool placeholder(const std::string& url) {
     std::string host = url.substr(start, url.find_first_of("/?#", start) - start);
     if (std::size_t at = host.rfind('@'); at != std::string::npos) host = host.substr(at + 1);
     auto endsWith = [&](const std::string& s) { return host.size() >= s.size() && host.compare(host.size() - s.size(), s.size(), s) == 0; };
-    return host.empty() || endsWith(".example") || host == "example" || endsWith("example.com") ||
-           endsWith("example.org") || endsWith("example.net") || endsWith(".invalid") || endsWith(".test");
+    auto isDomain = [&](const std::string& d) { return host == d || endsWith("." + d); };
+    return host.empty() || isDomain("example") || isDomain("example.com") || isDomain("example.org") ||
+           isDomain("example.net") || isDomain("invalid") || isDomain("test") || isDomain("localhost");
 }
 
 void checkLink(const std::string& where, const std::string& url, const std::string& rule, std::vector<std::string>& errors) {

@@ -5,6 +5,7 @@
 
 #include "app/ui/ui.h"
 #include "checks/shipped_data_checks.h"
+#include "gameplay/gameplay_script_handler.h"
 #include "tests/checks/loaded_scenes.h"
 
 namespace sky::checks {
@@ -126,6 +127,28 @@ TEST_F(Broken, KnownFaultsMendedPass) {
     expectPasses("level-2/special");
     set("/Levels/Level_2/BrakeHintZone", "BrakeButtonTrigger", "brakeButton", "/GameUI/TopBar");
     expectFails("level-2/special", "BrakeButtonTrigger.brakeButton does not point at the brake button");
+
+    auto* gsh = at("/GameController").component<Gameplay_Script_Handler>();
+    ASSERT_NE(gsh, nullptr);
+    gsh->lbconfig[3].cuttime = 5;
+    expectPasses("level-3/special");
+    gsh->lbconfig[3].pickAndDrop = false;
+    expectFails("level-3/special", "/GameController: lbconfig 3 must pick and drop passengers");
+
+    // A button of the scene that plays the announcement.
+    Component* voice = at("/GameController/VoiceOvers").componentByName("VoiceOverHandler");
+    ASSERT_NE(voice, nullptr);
+    at("/GameUI/TopBar/SpeedButton").component<ui::Button>()->onClick.bindings.push_back({voice, "playPreLanding", {}});
+    expectPasses("called/pre-landing-announcement");
+}
+
+TEST_F(Broken, MechanicNothingOpens) {
+    ASSERT_TRUE(scene.load(kGameplay));
+    expectPasses("level-8/mechanics");
+    set("/Levels/Level_8/BayWarning", "ShowWarning", "nextRing", nullptr);
+    expectFails("level-8/mechanics", "/Levels/Level_8/ForestClearing: RingCollisionEnabler can never be reached: "
+                                     "/Levels/Level_8/ForestClearing is inactive and nothing in the scene points at it");
+    expectFails("level-8/special", "the bay's warning zone must open the inactive \"ForestClearing\" target");
 }
 
 TEST_F(Broken, LevelObjectOutOfPlace) {
@@ -191,6 +214,7 @@ TEST(Links, OnlyRealAddressesThePlatformOpens) {
         {"market://details?id=com.skyport.game", false},
         {"https://skyport.example/privacy", false},
         {"https://www.example.com/terms", false},
+        {"https://notexample.com/terms", true},
         {"javascript:alert(1)", false},
         {"file:///etc/passwd", false},
         {"https://", false},
