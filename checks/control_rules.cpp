@@ -15,10 +15,10 @@ using namespace names;
 struct ControlRow {
     const char* id;
     int scene;
-    const char* path;   ///< object path in the loaded scene
-    const char* event;  ///< "Button.onClick", ...; "pedal" or "bar" for input widgets
-    const char* type;   ///< the component the call must reach
-    const char* op;     ///< the operation; for a pedal, the vehicle button it presses
+    const char* path;      ///< object path in the loaded scene
+    const char* event;     ///< "Button.onClick", ...; "pedal" or "bar" for input widgets
+    const char* type;      ///< the component the call must reach
+    const char* op;        ///< the operation; for a pedal, the vehicle button it presses
     const char* arg = "";  ///< the fixed argument as text, when the call has one
 };
 
@@ -29,7 +29,6 @@ constexpr const char* kValue = "Slider.onValueChanged";
 constexpr const char* kPedal = "pedal";
 constexpr const char* kBar = "bar";
 
-constexpr const char* kFlightButtons = "/planeCamera/FlightHUD/FlightButtons";
 constexpr int G = kGameplayScene;
 constexpr int M = kMenuScene;
 
@@ -159,30 +158,38 @@ void checkControl(const SceneView& view, const ControlRow& row, std::vector<std:
         }
         auto button = fieldValue(*pedal, "button");
         if (button != row.op) {
-            errors.push_back(view.message(o, std::string("presses '") + (button.is_string() ? button.get<std::string>() : "") +
-                                                 "', not '" + row.op + "'",
-                                          row.id));
+            errors.push_back(view.message(
+                o,
+                std::string("presses '") + (button.is_string() ? button.get<std::string>() : "") +
+                    "', not '" + row.op + "'",
+                row.id));
         }
     } else if (event == kBar) {
         if (!componentNamed(*o, row.type) || !componentNamed(*o, kBarAxis)) {
-            errors.push_back(view.message(o, std::string("not a ") + row.type + " with a BarAxis", row.id));
+            errors.push_back(
+                view.message(o, std::string("not a ") + row.type + " with a BarAxis", row.id));
             return;
         }
     } else {
         const auto& calls = view.calls();
-        bool found = std::any_of(calls.begin(), calls.end(),
-                                 [&](const SceneCall& c) { return c.source == o && callMatches(c, row); });
+        bool found = std::any_of(calls.begin(), calls.end(), [&](const SceneCall& c) {
+            return c.source == o && callMatches(c, row);
+        });
         if (!found) {
-            std::string want = std::string(row.type) + "." + row.op + (*row.arg ? std::string("(") + row.arg + ")" : "");
-            errors.push_back(view.message(o, std::string(row.event) + " does not call " + want, row.id));
+            std::string want = std::string(row.type) + "." + row.op +
+                               (*row.arg ? std::string("(") + row.arg + ")" : "");
+            errors.push_back(
+                view.message(o, std::string(row.event) + " does not call " + want, row.id));
         }
     }
     auto* widget = o->component<ui::Selectable>();
     if (widget && !widget->interactable && !view.referenced(*o)) {
-        errors.push_back(view.message(o, "is not interactable and nothing in the scene changes that", row.id));
+        errors.push_back(
+            view.message(o, "is not interactable and nothing in the scene changes that", row.id));
     }
     std::string why;
-    if (!canBeShown(view, *o, &why)) errors.push_back(view.message(o, "can never be shown: " + why, row.id));
+    if (!canBeShown(view, *o, &why))
+        errors.push_back(view.message(o, "can never be shown: " + why, row.id));
 }
 
 void checkCalled(const SceneView& view, const CalledRow& row, std::vector<std::string>& errors) {
@@ -190,13 +197,16 @@ void checkCalled(const SceneView& view, const CalledRow& row, std::vector<std::s
     bool called = std::any_of(calls.begin(), calls.end(), [&](const SceneCall& c) {
         return c.op == row.op && c.target && c.target->typeName() == row.type;
     });
-    if (called) return;
+    if (called)
+        return;
     // Named at the component that has the operation, when the scene has one.
     const SceneObject* at = nullptr;
     for (auto* o : view.objects()) {
-        if (!at && componentNamed(*o, row.type)) at = o;
+        if (!at && componentNamed(*o, row.type))
+            at = o;
     }
-    errors.push_back(view.message(at, std::string("nothing calls ") + row.type + "." + row.op, row.id));
+    errors.push_back(
+        view.message(at, std::string("nothing calls ") + row.type + "." + row.op, row.id));
 }
 
 }  // namespace
@@ -204,10 +214,12 @@ void checkCalled(const SceneView& view, const CalledRow& row, std::vector<std::s
 std::vector<Rule> controlRules() {
     std::vector<Rule> rules;
     for (const auto& row : kControls) {
-        rules.push_back({row.id, row.scene, [&row](const SceneView& v, auto& e) { checkControl(v, row, e); }});
+        rules.push_back(
+            {row.id, row.scene, [&row](const SceneView& v, auto& e) { checkControl(v, row, e); }});
     }
     for (const auto& row : kCalledOperations) {
-        rules.push_back({row.id, row.scene, [&row](const SceneView& v, auto& e) { checkCalled(v, row, e); }});
+        rules.push_back(
+            {row.id, row.scene, [&row](const SceneView& v, auto& e) { checkCalled(v, row, e); }});
     }
     return rules;
 }

@@ -29,7 +29,7 @@ struct Mechanic {
 struct LevelRow {
     int level;
     Vehicle vehicle;
-    int rings;      ///< rings on the course from the first ring to its end
+    int rings;  ///< rings on the course from the first ring to its end
     Course course;
     bool obstacles;  ///< has a Level_N_Obstacles tree switched with it
     std::vector<Mechanic> mechanics;
@@ -72,16 +72,19 @@ SceneObject* levelObject(const SceneView& view, int level) {
 }
 
 SceneObject* findBelow(SceneObject& from, const std::string& name) {
-    if (from.name() == name) return &from;
+    if (from.name() == name)
+        return &from;
     for (auto* c : from.children()) {
-        if (auto* f = findBelow(*c, name)) return f;
+        if (auto* f = findBelow(*c, name))
+            return f;
     }
     return nullptr;
 }
 
 Gameplay_Script_Handler* controller(const SceneView& view) {
     for (auto* o : view.objects()) {
-        if (auto* c = o->component<Gameplay_Script_Handler>()) return c;
+        if (auto* c = o->component<Gameplay_Script_Handler>())
+            return c;
     }
     return nullptr;
 }
@@ -93,43 +96,56 @@ SceneObject* firstTarget(const SceneView& view, const Component& c, const char* 
 
 void checkBasics(const SceneView& view, const LevelRow& row, const LevelReport& report) {
     SceneObject* level = levelObject(view, row.level);
-    if (!level) return report(nullptr, "no level object /Levels/Level_" + std::to_string(row.level));
-    if (level->activeSelf()) report(level, "is active at load; the controller activates only the level being played");
-    if (level->childCount() < 2 || level->child(0).name() != "StartPoint" || level->child(1).name() != "Ground") {
+    if (!level)
+        return report(nullptr, "no level object /Levels/Level_" + std::to_string(row.level));
+    if (level->activeSelf())
+        report(level, "is active at load; the controller activates only the level being played");
+    if (level->childCount() < 2 || level->child(0).name() != "StartPoint" ||
+        level->child(1).name() != "Ground") {
         report(level, "child 0 must be StartPoint and child 1 Ground");
     }
     auto* gsh = controller(view);
-    if (!gsh) return report(nullptr, std::string("no ") + kController);
+    if (!gsh)
+        return report(nullptr, std::string("no ") + kController);
     auto levels = view.targets(*gsh, "totalLevels");
-    if (static_cast<int>(levels.size()) <= row.level || levels[static_cast<std::size_t>(row.level)] != level) {
-        report(&gsh->object(), "totalLevels entry " + std::to_string(row.level) + " is not " + objectPath(*level));
+    if (static_cast<int>(levels.size()) <= row.level ||
+        levels[static_cast<std::size_t>(row.level)] != level) {
+        report(&gsh->object(),
+               "totalLevels entry " + std::to_string(row.level) + " is not " + objectPath(*level));
     }
     if (static_cast<int>(gsh->lbconfig.size()) <= row.level) {
-        return report(&gsh->object(), "lbconfig has no record for level " + std::to_string(row.level));
+        return report(&gsh->object(),
+                      "lbconfig has no record for level " + std::to_string(row.level));
     }
     const LevelbasedConfig& r = gsh->lbconfig[static_cast<std::size_t>(row.level)];
     bool flight = row.vehicle == Vehicle::Aeroplane;
     if (r.Airplanemode != flight || r.VehicleMode == flight) {
-        report(&gsh->object(), "lbconfig " + std::to_string(row.level) + " must be " + (flight ? "Airplanemode" : "VehicleMode") + " only");
+        report(&gsh->object(), "lbconfig " + std::to_string(row.level) + " must be " +
+                                   (flight ? "Airplanemode" : "VehicleMode") + " only");
     }
     if (r.IsBus != (row.vehicle == Vehicle::Bus) || r.IsCar != (row.vehicle == Vehicle::Car) ||
         r.Istrailer != (row.vehicle == Vehicle::Trailer)) {
-        report(&gsh->object(), "lbconfig " + std::to_string(row.level) + " spawns the wrong vehicle");
+        report(&gsh->object(),
+               "lbconfig " + std::to_string(row.level) + " spawns the wrong vehicle");
     }
     if (!flight) {
         for (const char* spot : {"ParkingPos1", "ParkingPos2", "Points1", "Points2"}) {
-            if (!findBelow(*level, spot)) report(level, std::string("no ") + spot);
+            if (!findBelow(*level, spot))
+                report(level, std::string("no ") + spot);
         }
         if (!r.parkingpos1 || !r.parkingpos2 || !r.points1 || !r.points2) {
-            report(&gsh->object(), "lbconfig " + std::to_string(row.level) + " lacks a parking spot or its markers");
+            report(&gsh->object(), "lbconfig " + std::to_string(row.level) +
+                                       " lacks a parking spot or its markers");
         }
     }
     if (row.obstacles) {
         Component* env = componentNamed(*level, kLevelEnvironment);
         std::string tree = "Level_" + std::to_string(row.level) + "_Obstacles";
         auto roots = env ? view.targets(*env, "roots") : std::vector<SceneObject*>{};
-        bool found = std::any_of(roots.begin(), roots.end(), [&](SceneObject* o) { return o->name() == tree; });
-        if (!found) report(level, std::string("no ") + kLevelEnvironment + " switching /" + tree);
+        bool found = std::any_of(roots.begin(), roots.end(),
+                                 [&](SceneObject* o) { return o->name() == tree; });
+        if (!found)
+            report(level, std::string("no ") + kLevelEnvironment + " switching /" + tree);
     }
 }
 
@@ -137,13 +153,17 @@ void checkBasics(const SceneView& view, const LevelRow& row, const LevelReport& 
 // the level or leading to an inactive landing zone; every other ring is opened by something.
 void checkCourse(const SceneView& view, const LevelRow& row, const LevelReport& report) {
     SceneObject* level = levelObject(view, row.level);
-    if (!level || row.course == Course::None) return;
+    if (!level || row.course == Course::None)
+        return;
     auto rings = componentsBelow(*level, kRing);
     std::vector<Component*> first;
     for (auto* r : rings) {
-        if (r->object().activeSelf() && r->object().compareTag(kTagRing)) first.push_back(r);
+        if (r->object().activeSelf() && r->object().compareTag(kTagRing))
+            first.push_back(r);
     }
-    if (first.size() != 1) return report(level, "expected exactly one active ring at the start, found " + std::to_string(first.size()));
+    if (first.size() != 1)
+        return report(level, "expected exactly one active ring at the start, found " +
+                                 std::to_string(first.size()));
     std::set<const SceneObject*> onCourse;
     Component* at = first.front();
     Component* last = nullptr;
@@ -155,31 +175,41 @@ void checkCourse(const SceneView& view, const LevelRow& row, const LevelReport& 
     }
     int count = static_cast<int>(onCourse.size());
     if (count != row.rings) {
-        report(level, "the course has " + std::to_string(count) + " rings, docs/levels.md lists " + std::to_string(row.rings));
+        report(level, "the course has " + std::to_string(count) + " rings, docs/levels.md lists " +
+                          std::to_string(row.rings));
     }
     if (row.course == Course::LastRing) {
-        if (end || fieldValue(*last, kRingLast) != true) report(&last->object(), "the course's last ring must be islast");
+        if (end || fieldValue(*last, kRingLast) != true)
+            report(&last->object(), "the course's last ring must be islast");
     } else {
         if (!end || !end->compareTag(kTagTargetZone)) {
-            return report(&last->object(), std::string("the last ring must lead to a zone tagged ") + kTagTargetZone);
+            return report(
+                &last->object(),
+                std::string("the last ring must lead to a zone tagged ") + kTagTargetZone);
         }
-        if (end->activeSelf()) report(end, "the landing zone must start inactive");
+        if (end->activeSelf())
+            report(end, "the landing zone must start inactive");
         if (end->childCount() < 1 || !componentNamed(end->child(0), kLookAt)) {
-            report(end, std::string("child 0 of the landing zone must be a camera with ") + kLookAt);
+            report(end,
+                   std::string("child 0 of the landing zone must be a camera with ") + kLookAt);
         }
     }
     // Rings off the course must be opened by a warning zone or lead back onto it.
     for (auto* r : rings) {
-        if (onCourse.count(&r->object()) || !r->object().compareTag(kTagRing)) continue;
+        if (onCourse.count(&r->object()) || !r->object().compareTag(kTagRing))
+            continue;
         bool opened = false;
-        for (auto* w : componentsBelow(*level, kWarningZone)) opened = opened || firstTarget(view, *w, kWarningOpens) == &r->object();
-        if (!opened) report(&r->object(), "a ring off the course that nothing opens");
+        for (auto* w : componentsBelow(*level, kWarningZone))
+            opened = opened || firstTarget(view, *w, kWarningOpens) == &r->object();
+        if (!opened)
+            report(&r->object(), "a ring off the course that nothing opens");
     }
 }
 
 void checkMechanics(const SceneView& view, const LevelRow& row, const LevelReport& report) {
     SceneObject* level = levelObject(view, row.level);
-    if (!level) return;
+    if (!level)
+        return;
     for (const auto& m : row.mechanics) {
         SceneObject* from = level;
         if (*m.object && !(from = findBelow(*level, m.object))) {
@@ -188,7 +218,8 @@ void checkMechanics(const SceneView& view, const LevelRow& row, const LevelRepor
         }
         auto found = componentsBelow(*from, m.type);
         if (static_cast<int>(found.size()) < m.count) {
-            report(from, std::string("expected ") + std::to_string(m.count) + " " + m.type + ", found " + std::to_string(found.size()));
+            report(from, std::string("expected ") + std::to_string(m.count) + " " + m.type +
+                             ", found " + std::to_string(found.size()));
         }
         // Each must be there when the level plays, or be switched on by something: its own
         // object pointed at when it starts inactive, its holders reachable.
@@ -200,7 +231,8 @@ void checkMechanics(const SceneView& view, const LevelRow& row, const LevelRepor
             } else {
                 canBeShown(view, o, &why);  // says why when it cannot
             }
-            if (!why.empty()) report(&o, std::string(m.type) + " can never be reached: " + why);
+            if (!why.empty())
+                report(&o, std::string(m.type) + " can never be reached: " + why);
         }
     }
 }
@@ -209,102 +241,135 @@ void checkMechanics(const SceneView& view, const LevelRow& row, const LevelRepor
 SceneObject* openedByWarning(const SceneView& view, SceneObject& level, const std::string& target) {
     for (auto* w : componentsBelow(level, kWarningZone)) {
         SceneObject* t = firstTarget(view, *w, kWarningOpens);
-        if (t && t->name() == target && fieldValue(*w, kWarningOpensOther) == true) return t;
+        if (t && t->name() == target && fieldValue(*w, kWarningOpensOther) == true)
+            return t;
     }
     return nullptr;
 }
 
-// What only one level has, where a count of components does not say enough.
-void checkSpecial(const SceneView& view, const LevelRow& row, const LevelReport& report) {
-    SceneObject* level = levelObject(view, row.level);
-    if (!level) return;
-    auto* gsh = controller(view);
-    switch (row.level) {
-        case 2:
-            for (auto* z : componentsBelow(*level, kBrakeHintZone)) {
-                SceneObject* b = firstTarget(view, *z, kBrakeHintButton);
-                bool brakes = b && std::any_of(view.calls().begin(), view.calls().end(), [&](const SceneCall& c) {
-                                  return c.source == b && c.op == kBrakeOperation;
-                              });
-                if (!brakes) {
-                    report(&z->object(), std::string(kBrakeHintZone) + "." + kBrakeHintButton + " does not point at the brake button");
-                }
-            }
-            break;
-        case 3:
-            if (gsh && gsh->lbconfig.size() > 3) {
-                const auto& r = gsh->lbconfig[3];
-                SceneObject* cut = findBelow(*level, "Cutscene");
-                if (!r.pickAndDrop || !r.arepassenger) report(&gsh->object(), "lbconfig 3 must pick and drop passengers");
-                if (!r.IsCutSeen || !cut || r.Cutscene.get() != cut) {
-                    report(&gsh->object(), "lbconfig 3 must open with the level's Cutscene");
-                } else if (r.cuttime != 5) {
-                    report(&gsh->object(), "lbconfig 3 cuttime is " + std::to_string(r.cuttime) + " s, docs/levels.md says 5");
-                }
-            }
-            break;
-        case 4:
-            if (!openedByWarning(view, *level, "Ring (Alt)")) report(level, "no warning zone opens \"Ring (Alt)\"");
-            break;
-        case 5: {
-            bool boatZone = false;
-            for (auto* z : componentsBelow(*level, kPlaneZone)) boatZone = boatZone || componentNamed(z->object(), kBoat);
-            if (!boatZone) report(level, std::string("no boat zone (") + kPlaneZone + " with " + kBoat + ")");
-            break;
+// What only one level has, where a count of components does not say enough: one function
+// per level, given the level object and the controller (either may be null).
+using Special = void (*)(const SceneView&, SceneObject& level, Gameplay_Script_Handler* gsh,
+                         const LevelReport&);
+
+void brakeHint(const SceneView& view, SceneObject& level, Gameplay_Script_Handler*,
+               const LevelReport& report) {
+    for (auto* z : componentsBelow(level, kBrakeHintZone)) {
+        SceneObject* b = firstTarget(view, *z, kBrakeHintButton);
+        bool brakes =
+            b && std::any_of(view.calls().begin(), view.calls().end(), [&](const SceneCall& c) {
+                return c.source == b && c.op == kBrakeOperation;
+            });
+        if (!brakes) {
+            report(&z->object(), std::string(kBrakeHintZone) + "." + kBrakeHintButton +
+                                     " does not point at the brake button");
         }
-        case 6: {
-            SceneObject* failure = findBelow(*level, "Ring (3)");
-            if (!failure || !componentNamed(*failure, kRing)) report(level, "no \"Ring (3)\" for the engine failure");
-            break;
-        }
-        case 7:
-            for (const char* name : {"CityRing Gate", "TowerCheckpoint"}) {
-                SceneObject* z = findBelow(*level, name);
-                if (!z || !z->compareTag(kTagTargetZone) || !z->activeSelf() || z->childCount() < 2 ||
-                    !componentNamed(z->child(0), kLookAt)) {
-                    report(z ? z : level, std::string("\"") + name + "\" must be an active fly-through zone with its camera and marker");
-                }
-            }
-            break;
-        case 8: {
-            SceneObject* t = openedByWarning(view, *level, "ForestClearing");
-            if (!t || t->activeSelf()) report(level, "the bay's warning zone must open the inactive \"ForestClearing\" target");
-            if (gsh && gsh->lbconfig.size() > 8 && !gsh->lbconfig[8].Istrailer) report(&gsh->object(), "lbconfig 8 must spawn the trailer");
-            break;
-        }
-        case 9: {
-            if (gsh && gsh->lbconfig.size() > 9 && (!gsh->lbconfig[9].pickAndDrop || !gsh->lbconfig[9].arepassenger)) {
-                report(&gsh->object(), "lbconfig 9 must pick and drop passengers");
-            }
-            for (auto* p : componentsBelow(*level, kPassengers)) {
-                SceneObject* w = firstTarget(view, *p, kPassengerPaths);
-                if (!w || !componentNamed(*w, kWaypoints)) report(&p->object(), std::string(kPassengers) + "." + kPassengerPaths + " is not the level's waypoints");
-            }
-            bool fare = false;
-            for (auto* w : componentsBelow(*level, kWarningZone)) {
-                SceneObject* t = firstTarget(view, *w, kWarningOpens);
-                fare = fare || (t && !componentsBelow(*t, kFareDialog).empty());
-            }
-            if (!fare) report(level, "no fare zone opens the level's fare dialog");
-            break;
-        }
-        case 10:
-            for (auto* t : componentsBelow(*level, kTimer)) {
-                auto seconds = fieldValue(*t, "TimerVal");
-                if (seconds != 150 || fieldValue(*t, "mm_ss") != true || !firstTarget(view, *t, "TimerText")) {
-                    report(&t->object(), std::string(kTimer) + " must count 150 s as mm:ss into its own text");
-                }
-            }
-            break;
-        default: break;
     }
 }
+
+void busRecord(const SceneView&, SceneObject& level, Gameplay_Script_Handler* gsh,
+               const LevelReport& report) {
+    if (!gsh || gsh->lbconfig.size() <= 3)
+        return report(nullptr, "no record for level 3");
+    const auto& r = gsh->lbconfig[3];
+    SceneObject* cut = findBelow(level, "Cutscene");
+    if (!r.pickAndDrop || !r.arepassenger)
+        report(&gsh->object(), "lbconfig 3 must pick and drop passengers");
+    if (!r.IsCutSeen || !cut || r.Cutscene.get() != cut) {
+        report(&gsh->object(), "lbconfig 3 must open with the level's Cutscene");
+    } else if (r.cuttime != 5) {
+        report(&gsh->object(),
+               "lbconfig 3 cuttime is " + std::to_string(r.cuttime) + " s, docs/levels.md says 5");
+    }
+}
+
+void alternativeRing(const SceneView& view, SceneObject& level, Gameplay_Script_Handler*,
+                     const LevelReport& report) {
+    if (!openedByWarning(view, level, "Ring (Alt)"))
+        report(&level, "no warning zone opens \"Ring (Alt)\"");
+}
+
+void boatZone(const SceneView&, SceneObject& level, Gameplay_Script_Handler*,
+              const LevelReport& report) {
+    bool found = false;
+    for (auto* z : componentsBelow(level, kPlaneZone))
+        found = found || componentNamed(z->object(), kBoat);
+    if (!found)
+        report(&level, std::string("no boat zone (") + kPlaneZone + " with " + kBoat + ")");
+}
+
+void engineFailureRing(const SceneView&, SceneObject& level, Gameplay_Script_Handler*,
+                       const LevelReport& report) {
+    SceneObject* failure = findBelow(level, "Ring (3)");
+    if (!failure || !componentNamed(*failure, kRing))
+        report(&level, "no \"Ring (3)\" for the engine failure");
+}
+
+void flyThroughZones(const SceneView&, SceneObject& level, Gameplay_Script_Handler*,
+                     const LevelReport& report) {
+    for (const char* name : {"CityRing Gate", "TowerCheckpoint"}) {
+        SceneObject* z = findBelow(level, name);
+        if (!z || !z->compareTag(kTagTargetZone) || !z->activeSelf() || z->childCount() < 2 ||
+            !componentNamed(z->child(0), kLookAt)) {
+            report(z ? z : &level,
+                   std::string("\"") + name +
+                       "\" must be an active fly-through zone with its camera and marker");
+        }
+    }
+}
+
+void campsiteTarget(const SceneView& view, SceneObject& level, Gameplay_Script_Handler*,
+                    const LevelReport& report) {
+    SceneObject* t = openedByWarning(view, level, "ForestClearing");
+    if (!t || t->activeSelf())
+        report(&level, "the bay's warning zone must open the inactive \"ForestClearing\" target");
+}
+
+void farePassengers(const SceneView& view, SceneObject& level, Gameplay_Script_Handler* gsh,
+                    const LevelReport& report) {
+    if (gsh && gsh->lbconfig.size() > 9 &&
+        (!gsh->lbconfig[9].pickAndDrop || !gsh->lbconfig[9].arepassenger)) {
+        report(&gsh->object(), "lbconfig 9 must pick and drop passengers");
+    }
+    for (auto* p : componentsBelow(level, kPassengers)) {
+        SceneObject* w = firstTarget(view, *p, kPassengerPaths);
+        if (!w || !componentNamed(*w, kWaypoints)) {
+            report(&p->object(), std::string(kPassengers) + "." + kPassengerPaths +
+                                     " is not the level's waypoints");
+        }
+    }
+    bool fare = false;
+    for (auto* w : componentsBelow(level, kWarningZone)) {
+        SceneObject* t = firstTarget(view, *w, kWarningOpens);
+        fare = fare || (t && !componentsBelow(*t, kFareDialog).empty());
+    }
+    if (!fare)
+        report(&level, "no fare zone opens the level's fare dialog");
+}
+
+void stormTimer(const SceneView& view, SceneObject& level, Gameplay_Script_Handler*,
+                const LevelReport& report) {
+    for (auto* t : componentsBelow(level, kTimer)) {
+        if (fieldValue(*t, "TimerVal") != 150 || fieldValue(*t, "mm_ss") != true ||
+            !firstTarget(view, *t, "TimerText")) {
+            report(&t->object(),
+                   std::string(kTimer) + " must count 150 s as mm:ss into its own text");
+        }
+    }
+}
+
+const std::pair<int, Special> kSpecials[] = {
+    {2, brakeHint},      {3, busRecord},         {4, alternativeRing},
+    {5, boatZone},       {6, engineFailureRing}, {7, flyThroughZones},
+    {8, campsiteTarget}, {9, farePassengers},    {10, stormTimer},
+};
 
 // The two-stage intro exists to be used: some level carries it.
 void checkCutsceneUsed(const SceneView& view, std::vector<std::string>& errors) {
     SceneObject* levels = view.world().findByPath("/Levels");
     if (!levels || componentsBelow(*levels, kCutscene).empty()) {
-        errors.push_back(view.file() + ": /Levels: no level carries a " + kCutscene + " [levels/cutscene-used]");
+        errors.push_back(view.file() + ": /Levels: no level carries a " + kCutscene +
+                         " [levels/cutscene-used]");
     }
 }
 
@@ -312,20 +377,29 @@ void checkCutsceneUsed(const SceneView& view, std::vector<std::string>& errors) 
 
 std::vector<Rule> levelRules() {
     std::vector<Rule> rules;
-    using Check = void (*)(const SceneView&, const LevelRow&, const LevelReport&);
-    const std::pair<const char*, Check> parts[] = {
-        {"basics", checkBasics}, {"course", checkCourse}, {"mechanics", checkMechanics}, {"special", checkSpecial}};
-    const std::set<int> special = {2, 3, 4, 5, 6, 7, 8, 9, 10};
     for (const auto& row : kLevels) {
-        for (const auto& [name, check] : parts) {
-            // Only rules with something to check for this level.
-            if (check == checkCourse && row.course == Course::None) continue;
-            if (check == checkMechanics && row.mechanics.empty()) continue;
-            if (check == checkSpecial && !special.count(row.level)) continue;
-            std::string id = "level-" + std::to_string(row.level) + "/" + name;
-            rules.push_back({id, kGameplayScene, [&row, id, check](const SceneView& v, std::vector<std::string>& e) {
+        auto add = [&](const char* part, auto check) {
+            std::string id = "level-" + std::to_string(row.level) + "/" + part;
+            rules.push_back({id, kGameplayScene,
+                             [&row, id, check](const SceneView& v, std::vector<std::string>& e) {
                                  check(v, row, LevelReport{v, row.level, id, e});
                              }});
+        };
+        add("basics", checkBasics);
+        // Only rules with something to check for this level.
+        if (row.course != Course::None)
+            add("course", checkCourse);
+        if (!row.mechanics.empty())
+            add("mechanics", checkMechanics);
+        for (const auto& [level, special] : kSpecials) {
+            if (level != row.level)
+                continue;
+            add("special",
+                [special](const SceneView& v, const LevelRow& r, const LevelReport& report) {
+                    SceneObject* object = levelObject(v, r.level);
+                    if (object)
+                        special(v, *object, controller(v), report);
+                });
         }
     }
     rules.push_back({"levels/cutscene-used", kGameplayScene, checkCutsceneUsed});

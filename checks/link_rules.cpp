@@ -17,16 +17,22 @@ bool placeholder(const std::string& url) {
     std::size_t start = url.find("://");
     start = start == std::string::npos ? url.find(':') + 1 : start + 3;
     std::string host = url.substr(start, url.find_first_of("/?#", start) - start);
-    if (std::size_t at = host.rfind('@'); at != std::string::npos) host = host.substr(at + 1);
-    auto endsWith = [&](const std::string& s) { return host.size() >= s.size() && host.compare(host.size() - s.size(), s.size(), s) == 0; };
+    if (std::size_t at = host.rfind('@'); at != std::string::npos)
+        host = host.substr(at + 1);
+    auto endsWith = [&](const std::string& s) {
+        return host.size() >= s.size() && host.compare(host.size() - s.size(), s.size(), s) == 0;
+    };
     auto isDomain = [&](const std::string& d) { return host == d || endsWith("." + d); };
-    return host.empty() || isDomain("example") || isDomain("example.com") || isDomain("example.org") ||
-           isDomain("example.net") || isDomain("invalid") || isDomain("test") || isDomain("localhost");
+    return host.empty() || isDomain("example") || isDomain("example.com") ||
+           isDomain("example.org") || isDomain("example.net") || isDomain("invalid") ||
+           isDomain("test") || isDomain("localhost");
 }
 
-void checkLink(const std::string& where, const std::string& url, const std::string& rule, std::vector<std::string>& errors) {
+void checkLink(const std::string& where, const std::string& url, const std::string& rule,
+               std::vector<std::string>& errors) {
     if (!platform::isOpenableUrl(url)) {
-        errors.push_back(where + ": '" + url + "' uses a scheme the desktop platform does not open [" + rule + "]");
+        errors.push_back(where + ": '" + url +
+                         "' uses a scheme the desktop platform does not open [" + rule + "]");
     } else if (placeholder(url)) {
         errors.push_back(where + ": '" + url + "' is a placeholder address [" + rule + "]");
     }
@@ -53,23 +59,29 @@ const CodeLink kCodeLinks[] = {
 std::vector<Rule> linkRules() {
     std::vector<Rule> rules;
     for (const auto& link : kCodeLinks) {
-        rules.push_back({link.id, link.scene, [&link](const SceneView&, std::vector<std::string>& e) {
-                             checkLink(link.where, link.url, link.id, e);
-                         }});
+        rules.push_back(
+            {link.id, link.scene, [&link](const SceneView&, std::vector<std::string>& e) {
+                 checkLink(link.where, link.url, link.id, e);
+             }});
     }
-    rules.push_back({"link/consent-terms", kMenuScene, [](const SceneView& v, std::vector<std::string>& e) {
-                         for (auto* o : v.objects()) {
-                             Component* c = componentNamed(*o, kConsent);
-                             if (!c) continue;
-                             auto url = fieldValue(*c, kConsentTermsLink);
-                             checkLink(v.file() + ": " + objectPath(*o) + ": " + kConsent + "." + kConsentTermsLink,
-                                       url.is_string() ? url.get<std::string>() : "", "link/consent-terms", e);
-                         }
-                     }});
+    rules.push_back(
+        {"link/consent-terms", kMenuScene, [](const SceneView& v, std::vector<std::string>& e) {
+             for (auto* o : v.objects()) {
+                 Component* c = componentNamed(*o, kConsent);
+                 if (!c)
+                     continue;
+                 auto url = fieldValue(*c, kConsentTermsLink);
+                 checkLink(
+                     v.file() + ": " + objectPath(*o) + ": " + kConsent + "." + kConsentTermsLink,
+                     url.is_string() ? url.get<std::string>() : "", "link/consent-terms", e);
+             }
+         }});
     return rules;
 }
 
 /// For the tests: the same rule on any address.
-bool linkIsOpenable(const std::string& url) { return platform::isOpenableUrl(url) && !placeholder(url); }
+bool linkIsOpenable(const std::string& url) {
+    return platform::isOpenableUrl(url) && !placeholder(url);
+}
 
 }  // namespace sky::checks

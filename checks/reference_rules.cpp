@@ -35,12 +35,16 @@ const RequiredRow kRequired[] = {
 // clang-format on
 
 bool empty(const data::Json& v) {
-    if (v.is_null()) return true;
-    if (v.is_string()) return v.get_ref<const std::string&>().empty();
+    if (v.is_null())
+        return true;
+    if (v.is_string())
+        return v.get_ref<const std::string&>().empty();
     if (v.is_array()) {
-        if (v.empty()) return true;
+        if (v.empty())
+            return true;
         for (const auto& e : v) {
-            if (empty(e)) return true;
+            if (empty(e))
+                return true;
         }
     }
     return false;
@@ -51,25 +55,32 @@ void checkRequired(const SceneView& view, const RequiredRow& row, const std::str
     bool any = false;
     for (auto* o : view.objects()) {
         Component* c = componentNamed(*o, row.type);
-        if (!c) continue;
+        if (!c)
+            continue;
         any = true;
         for (const char* field : row.fields) {
             if (empty(fieldValue(*c, field))) {
-                errors.push_back(view.message(o, std::string(row.type) + "." + field + " is empty or has an empty entry", rule));
+                errors.push_back(view.message(
+                    o, std::string(row.type) + "." + field + " is empty or has an empty entry",
+                    rule));
             }
         }
     }
-    if (!any) errors.push_back(view.file() + ": /: no " + row.type + " [" + rule + "]");
+    if (!any)
+        errors.push_back(view.file() + ": /: no " + row.type + " [" + rule + "]");
 }
 
 // The gear starts lowered (the landing gear's own start state), and the controller's flag
 // says "raised": the two must agree or every press of the gear button is one out of step.
 void checkGearInStep(const SceneView& view, std::vector<std::string>& errors) {
     for (auto* o : view.objects()) {
-        if (Component* c = componentNamed(*o, kController); c && fieldValue(*c, "landingGearOn") == true) {
-            errors.push_back(view.message(o, std::string(kController) +
-                                                 ".landingGearOn is true while the gear starts lowered: the first press would lower it again",
-                                          "state/landing-gear-in-step"));
+        if (Component* c = componentNamed(*o, kController);
+            c && fieldValue(*c, "landingGearOn") == true) {
+            errors.push_back(view.message(
+                o,
+                std::string(kController) + ".landingGearOn is true while the gear starts lowered: "
+                                           "the first press would lower it again",
+                "state/landing-gear-in-step"));
         }
     }
 }
@@ -80,7 +91,9 @@ std::vector<Rule> referenceRules() {
     std::vector<Rule> rules;
     for (const auto& row : kRequired) {
         std::string id = std::string("references/") + row.type;
-        rules.push_back({id, row.scene, [&row, id](const SceneView& v, auto& e) { checkRequired(v, row, id, e); }});
+        rules.push_back({id, row.scene, [&row, id](const SceneView& v, auto& e) {
+                             checkRequired(v, row, id, e);
+                         }});
     }
     rules.push_back({"state/landing-gear-in-step", kGameplayScene, checkGearInStep});
     return rules;

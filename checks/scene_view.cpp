@@ -15,17 +15,21 @@ void collectTokens(const data::Json& j, const std::vector<SceneObject*>& objects
                    std::vector<SceneObject*>& out) {
     if (j.is_string()) {
         const std::string& s = j.get_ref<const std::string&>();
-        if (s.rfind(kToken, 0) != 0) return;
+        if (s.rfind(kToken, 0) != 0)
+            return;
         std::size_t index = std::stoul(s.substr(std::char_traits<char>::length(kToken)));
-        if (index < objects.size()) out.push_back(objects[index]);
+        if (index < objects.size())
+            out.push_back(objects[index]);
     } else if (j.is_array() || j.is_object()) {
-        for (const auto& e : j) collectTokens(e, objects, out);
+        for (const auto& e : j)
+            collectTokens(e, objects, out);
     }
 }
 
 void collect(SceneObject& o, std::vector<SceneObject*>& out) {
     out.push_back(&o);
-    for (auto* c : o.children()) collect(*c, out);
+    for (auto* c : o.children())
+        collect(*c, out);
 }
 
 std::string argumentText(const data::Argument& a) {
@@ -47,7 +51,8 @@ std::string argumentText(const data::Argument& a) {
 }  // namespace
 
 SceneView::SceneView(World& world, std::string file) : world_(world), file_(std::move(file)) {
-    for (auto* r : world_.roots()) collect(*r, objects_);
+    for (auto* r : world_.roots())
+        collect(*r, objects_);
     indexCalls();
     indexReferences();
 }
@@ -56,7 +61,9 @@ void SceneView::indexCalls() {
     for (auto* o : objects_) {
         if (auto* b = o->component<ui::Button>()) {
             const std::pair<const char*, const data::Event*> events[] = {
-                {"Button.onClick", &b->onClick}, {"Button.onPress", &b->onPress}, {"Button.onRelease", &b->onRelease}};
+                {"Button.onClick", &b->onClick},
+                {"Button.onPress", &b->onPress},
+                {"Button.onRelease", &b->onRelease}};
             for (const auto& [name, ev] : events) {
                 for (const auto& bind : ev->bindings) {
                     calls_.push_back({o, name, bind.target.get(), bind.op, argumentText(bind.arg)});
@@ -69,15 +76,19 @@ void SceneView::indexCalls() {
         auto floatCalls = [&](const char* name, const ui::FloatEvent& ev) {
             for (const auto& bind : ev.bindings) {
                 std::string arg;
-                if (bind.fixed) arg = argumentText(bind.fixedValue);
+                if (bind.fixed)
+                    arg = argumentText(bind.fixedValue);
                 calls_.push_back({o, name, bind.target.get(), bind.op, arg});
             }
         };
-        if (auto* s = o->component<ui::Slider>()) floatCalls("Slider.onValueChanged", s->onValueChanged);
-        if (auto* s = o->component<ui::Scrollbar>()) floatCalls("Scrollbar.onValueChanged", s->onValueChanged);
+        if (auto* s = o->component<ui::Slider>())
+            floatCalls("Slider.onValueChanged", s->onValueChanged);
+        if (auto* s = o->component<ui::Scrollbar>())
+            floatCalls("Scrollbar.onValueChanged", s->onValueChanged);
     }
     for (const auto& c : calls_) {
-        if (c.target) referenced_.insert(&c.target->object());
+        if (c.target)
+            referenced_.insert(&c.target->object());
     }
 }
 
@@ -92,18 +103,23 @@ void SceneView::indexReferences() {
     for (auto* o : objects_) {
         for (const auto& comp : o->components()) {
             const data::TypeInfo* type = registry.find(comp->typeName());
-            if (!type) continue;
+            if (!type)
+                continue;
             for (const auto& [fieldName, field] : type->fields) {
-                if (!field.get) continue;
+                if (!field.get)
+                    continue;
                 std::vector<SceneObject*> found;
                 collectTokens(field.get(*comp), objects_, found);
-                if (found.empty()) continue;
-                for (auto* f : found) referenced_.insert(f);
+                if (found.empty())
+                    continue;
+                for (auto* f : found)
+                    referenced_.insert(f);
                 fieldTargets_[{comp.get(), fieldName}] = std::move(found);
             }
         }
     }
-    for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->setName(names[i]);
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        objects_[i]->setName(names[i]);
 }
 
 std::vector<SceneObject*> SceneView::targets(const Component& c, const std::string& field) const {
@@ -111,13 +127,16 @@ std::vector<SceneObject*> SceneView::targets(const Component& c, const std::stri
     return it == fieldTargets_.end() ? std::vector<SceneObject*>{} : it->second;
 }
 
-std::string SceneView::message(const SceneObject* at, const std::string& text, const std::string& rule) const {
-    return file_ + ": " + (at ? objectPath(*at) : std::string("/")) + ": " + text + " [" + rule + "]";
+std::string SceneView::message(const SceneObject* at, const std::string& text,
+                               const std::string& rule) const {
+    return file_ + ": " + (at ? objectPath(*at) : std::string("/")) + ": " + text + " [" + rule +
+           "]";
 }
 
 std::string objectPath(const SceneObject& o) {
     std::string path;
-    for (const SceneObject* at = &o; at; at = at->parent()) path = "/" + at->name() + path;
+    for (const SceneObject* at = &o; at; at = at->parent())
+        path = "/" + at->name() + path;
     return path;
 }
 
@@ -132,13 +151,17 @@ std::vector<Component*> componentsBelow(const SceneObject& from, const std::stri
         const SceneObject* o = stack.back();
         stack.pop_back();
         for (const auto& c : o->components()) {
-            if (c->typeName() == type) out.push_back(c.get());
+            if (c->typeName() == type)
+                out.push_back(c.get());
         }
-        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
+        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it)
+            stack.push_back(*it);
     }
     return out;
 }
 
-data::Json fieldValue(const Component& c, const std::string& field) { return data::readField(c, field); }
+data::Json fieldValue(const Component& c, const std::string& field) {
+    return data::readField(c, field);
+}
 
 }  // namespace sky::checks

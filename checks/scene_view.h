@@ -17,7 +17,7 @@ struct SceneCall {
     std::string event;                    ///< "Button.onClick", "Slider.onValueChanged"
     const Component* target = nullptr;    ///< null when the call did not resolve
     std::string op;
-    std::string arg;                      ///< the fixed argument as text ("" for none)
+    std::string arg;  ///< the fixed argument as text ("" for none)
 };
 
 class SceneView {
@@ -38,7 +38,8 @@ public:
     bool referenced(const SceneObject& o) const { return referenced_.count(&o) > 0; }
 
     /// "file: /A/B: text [rule]".
-    std::string message(const SceneObject* at, const std::string& text, const std::string& rule) const;
+    std::string message(const SceneObject* at, const std::string& text,
+                        const std::string& rule) const;
 
 private:
     void indexReferences();

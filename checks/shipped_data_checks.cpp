@@ -17,16 +17,19 @@ const std::vector<Rule>& shippedDataRules() {
     return rules;
 }
 
-void checkScene(World& world, int sceneIndex, const std::string& file, std::vector<std::string>& errors) {
+void checkScene(World& world, int sceneIndex, const std::string& file,
+                std::vector<std::string>& errors) {
     SceneView view(world, file);
     for (const auto& rule : shippedDataRules()) {
-        if (rule.scene == sceneIndex) rule.check(view, errors);
+        if (rule.scene == sceneIndex)
+            rule.check(view, errors);
     }
 }
 
 void addShippedDataCheckers(data::AssetLibrary& assets) {
     static bool added = false;
-    if (added) return;
+    if (added)
+        return;
     added = true;
     assets.addChecker([](World& world, int sceneIndex, std::vector<std::string>& errors) {
         auto* lib = world.service<data::AssetLibrary>();
@@ -42,18 +45,22 @@ bool canBeShown(const SceneView& view, const SceneObject& o, std::string* why) {
     auto heldNear = [&](const SceneObject& at) {
         const SceneObject* p = &at;
         for (int up = 0; p && up < 3; ++up, p = p->parent()) {
-            if (view.referenced(*p)) return true;
+            if (view.referenced(*p))
+                return true;
         }
         return false;
     };
     for (const SceneObject* at = &o; at; at = at->parent()) {
         if (!at->activeSelf() && !heldNear(*at)) {
-            if (why) *why = objectPath(*at) + " is inactive and nothing in the scene can switch it on";
+            if (why)
+                *why = objectPath(*at) + " is inactive and nothing in the scene can switch it on";
             return false;
         }
         if (auto* g = at->component<ui::CanvasGroup>(); g && (g->alpha <= 0 || !g->interactable)) {
             if (!view.referenced(*at)) {
-                if (why) *why = objectPath(*at) + " blocks input through its CanvasGroup and nothing changes it";
+                if (why)
+                    *why = objectPath(*at) +
+                           " blocks input through its CanvasGroup and nothing changes it";
                 return false;
             }
         }

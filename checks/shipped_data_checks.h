@@ -15,15 +15,16 @@
 namespace sky::checks {
 
 struct Rule {
-    std::string id;    ///< "control/pause", "level-2/brake-hint": stable, for known-fault lists
-    int scene = 0;     ///< build index of the scene the rule looks at
+    std::string id;  ///< "control/pause", "level-2/brake-hint": stable, for known-fault lists
+    int scene = 0;   ///< build index of the scene the rule looks at
     std::function<void(const SceneView&, std::vector<std::string>& errors)> check;
 };
 
 /// Every rule, in report order.
 const std::vector<Rule>& shippedDataRules();
 /// The rules for one scene; also the checker --check-data runs.
-void checkScene(World& world, int sceneIndex, const std::string& file, std::vector<std::string>& errors);
+void checkScene(World& world, int sceneIndex, const std::string& file,
+                std::vector<std::string>& errors);
 /// Adds the checks to what AssetLibrary::checkAll() runs (once, however often it is called).
 void addShippedDataCheckers(data::AssetLibrary& assets);
 

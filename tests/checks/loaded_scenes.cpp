@@ -7,13 +7,15 @@ bool LoadedScene::load(int index) {
     physics = std::make_unique<PhysicsSystem>(world);
     world.setSceneLoader([](World&, int) { return true; });
     auto files = assets.sceneFiles();
-    if (index < 0 || index >= static_cast<int>(files.size())) return false;
+    if (index < 0 || index >= static_cast<int>(files.size()))
+        return false;
     file = "scenes/" + files[static_cast<std::size_t>(index)];
     return assets.loadScene(world, index);
 }
 
 LoadedScene::~LoadedScene() {
-    for (auto* r : std::vector<SceneObject*>(world.roots())) world.destroy(*r);
+    for (auto* r : std::vector<SceneObject*>(world.roots()))
+        world.destroy(*r);
     physics.reset();
 }
 

@@ -19,8 +19,10 @@ std::set<std::string> knownFaults() {
     std::string line;
     while (std::getline(in, line)) {
         line = line.substr(0, line.find('#'));
-        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
-        if (!line.empty()) ids.insert(line);
+        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
+            line.pop_back();
+        if (!line.empty())
+            ids.insert(line);
     }
     return ids;
 }
@@ -51,7 +53,8 @@ const SceneView& shippedScene(int index) {
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string s;
-    for (const auto& l : lines) s += "\n  " + l;
+    for (const auto& l : lines)
+        s += "\n  " + l;
     return s;
 }
 
@@ -71,22 +74,27 @@ TEST_P(ShippedData, FollowsTheRule) {
 std::string ruleName(const ::testing::TestParamInfo<std::size_t>& info) {
     std::string name = shippedDataRules()[info.param].id;
     for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
     }
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, ShippedData, ::testing::Range<std::size_t>(0, shippedDataRules().size()), ruleName);
+INSTANTIATE_TEST_SUITE_P(Rules, ShippedData,
+                         ::testing::Range<std::size_t>(0, shippedDataRules().size()), ruleName);
 
 TEST(ShippedData, EveryKnownFaultNamesARule) {
     std::set<std::string> ids;
-    for (const auto& r : shippedDataRules()) ids.insert(r.id);
-    for (const auto& known : knownFaults()) EXPECT_TRUE(ids.count(known)) << known << " is no rule";
+    for (const auto& r : shippedDataRules())
+        ids.insert(r.id);
+    for (const auto& known : knownFaults())
+        EXPECT_TRUE(ids.count(known)) << known << " is no rule";
 }
 
 TEST(ShippedData, RuleIdsAreUnique) {
     std::set<std::string> ids;
-    for (const auto& r : shippedDataRules()) EXPECT_TRUE(ids.insert(r.id).second) << r.id;
+    for (const auto& r : shippedDataRules())
+        EXPECT_TRUE(ids.insert(r.id).second) << r.id;
 }
 
 }  // namespace
