@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Runs --check-data on the shipped assets and fails on any error that is not a known fault
-# (tests/checks/known_faults.txt). Known faults still present are listed, not failed.
+# Runs --check-data on the shipped assets (or the asset folder given second) and fails on any
+# error that is not a known fault (tests/checks/known_faults.txt). Known faults still present
+# are listed, not failed.
 set -uo pipefail
 skyport=$1
+assets=(${2:+--assets "$2"})
 known="$(dirname "$0")/known_faults.txt"
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-"$skyport" --check-data >/dev/null 2>"$out"
+"$skyport" --check-data "${assets[@]}" >/dev/null 2>"$out"
 status=$?
 ids=$(sed -e 's/#.*//' -e 's/[[:space:]]*$//' -e '/^$/d' "$known")
 unexpected=0
