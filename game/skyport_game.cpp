@@ -7,6 +7,7 @@
 #include "app/runtime/platform_components.h"
 #include "app/runtime/runtime.h"
 #include "app/store/store.h"
+#include "checks/shipped_data_checks.h"
 #include "core/registration.h"
 #include "flight/registration.h"
 #include "game/bindings.h"
@@ -48,7 +49,7 @@ void SkyportGame::connect(Runtime& runtime) {
     quality_ = installGraphicsQuality(world);
 }
 
-void SkyportGame::addDataCheckers(data::AssetLibrary&) {}
+void SkyportGame::addDataCheckers(data::AssetLibrary& assets) { checks::addShippedDataCheckers(assets); }
 
 void SkyportGame::focusLost(World&) {
     // A phone game pauses when the player switches apps, as its back key would; the controller

@@ -5,6 +5,7 @@
 #   core/                                 shared game state: app/, core/
 #   gameplay/  ads/  ambience/            on core/
 #   flight/ ground/ (on gameplay/)  menus/ (on ads/)
+#   checks/                               the shipped-data checkers: every game folder
 #   game/                                 the game module and the program: anything
 # Tests and benchmarks may include what they test.
 set -uo pipefail
@@ -19,7 +20,8 @@ declare -A allowed=(
     [flight]="app core gameplay flight"
     [ground]="app core gameplay ground"
     [menus]="app core ads menus"
-    [game]="app core gameplay ads ambience flight ground menus game"
+    [checks]="app core gameplay ads ambience flight ground menus checks"
+    [game]="app core gameplay ads ambience flight ground menus checks game"
 )
 status=0
 for folder in "${!allowed[@]}"; do
@@ -50,7 +52,7 @@ while IFS= read -r list; do
         fi
     done < <(grep -oE '^\s*(target_[a-z_]+|set_target_properties|set_tests_properties)\(\s*[A-Za-z0-9_]+' "$list" |
         grep -v set_tests_properties | sed -E 's/.*\(\s*//' | sort -u)
-done < <(find app core gameplay ads ambience flight ground menus game tests bench tools -name CMakeLists.txt -o -name '*.cmake' | sort)
+done < <(find app core gameplay ads ambience flight ground menus checks game tests bench tools -name CMakeLists.txt -o -name '*.cmake' | sort)
 
 [ "$status" = 0 ] && echo "layer check: every include and list file keeps to its layer"
 exit "$status"

@@ -1,0 +1,258 @@
+// Each kind of check on a shipped scene broken in one place: the rule that passes on the
+// shipped data (or, for a known fault, the rule mended in the same way the fix will) fails
+// on the broken copy and names the object.
+#include <gtest/gtest.h>
+
+#include "app/ui/ui.h"
+#include "checks/shipped_data_checks.h"
+#include "gameplay/gameplay_script_handler.h"
+#include "tests/checks/loaded_scenes.h"
+
+namespace sky::checks {
+namespace {
+
+constexpr int kMenu = 1;
+constexpr int kGameplay = 2;
+
+struct Broken : ::testing::Test {
+    testing::LoadedScene scene;
+
+    SceneObject& at(const std::string& path) {
+        SceneObject* o = scene.world.findByPath(path);
+        EXPECT_NE(o, nullptr) << path;
+        if (!o)
+            throw std::runtime_error("no " + path);
+        return *o;
+    }
+    /// Sets a field from scene-data JSON, as a file would.
+    void set(const std::string& path, const std::string& type, const std::string& field,
+             const data::Json& value) {
+        Component* c = at(path).componentByName(type);
+        ASSERT_NE(c, nullptr) << path << " has no " << type;
+        const auto* info = data::Registry::instance().find(type);
+        ASSERT_TRUE(info && info->fields.count(field)) << type << "." << field;
+        data::LoadContext ctx("fixture");
+        ctx.setWorld(&scene.world);
+        info->fields.at(field).set(*c, value, ctx, "/" + field);
+        ctx.runFixups();
+        ASSERT_TRUE(ctx.ok()) << ctx.errors().front();
+    }
+    std::vector<std::string> run(const std::string& id) {
+        const Rule* rule = nullptr;
+        for (const auto& r : shippedDataRules()) {
+            if (r.id == id)
+                rule = &r;
+        }
+        EXPECT_NE(rule, nullptr) << "no rule " << id;
+        std::vector<std::string> errors;
+        if (rule)
+            rule->check(SceneView(scene.world, scene.file), errors);
+        return errors;
+    }
+    void expectFails(const std::string& id, const std::string& text) {
+        auto errors = run(id);
+        bool found = false;
+        for (const auto& e : errors)
+            found = found || e.find(text) != std::string::npos;
+        EXPECT_TRUE(found) << id << " should report '" << text << "'; got "
+                           << (errors.empty() ? std::string("nothing") : errors.front());
+    }
+    void expectPasses(const std::string& id) {
+        auto errors = run(id);
+        EXPECT_TRUE(errors.empty()) << id << ": " << errors.front();
+    }
+};
+
+TEST_F(Broken, ButtonThatCallsNothing) {
+    ASSERT_TRUE(scene.load(kGameplay));
+    expectPasses("widgets/gameplay/buttons-bound");
+    at("/GameUI/TopBar/PauseButton").component<ui::Button>()->onClick.bindings.clear();
+    expectFails("widgets/gameplay/buttons-bound",
+                "scenes/gameplay.json: /GameUI/TopBar/PauseButton: a button that calls nothing");
+    expectFails("control/pause",
+                "/GameUI/TopBar/PauseButton: Button.onClick does not call "
+                "Gameplay_Script_Handler.pause_game_play");
+}
+
+TEST_F(Broken, SliderThatFeedsNothing) {
+    ASSERT_TRUE(scene.load(kMenu));
+    expectPasses("widgets/menu/values-bound");
+    at("/Menu/SettingsDialog/Panel/MusicRow/Slider")
+        .component<ui::Slider>()
+        ->onValueChanged.bindings.clear();
+    expectFails("widgets/menu/values-bound",
+                "/Menu/SettingsDialog/Panel/MusicRow/Slider: a Slider that takes pointers and "
+                "feeds nothing");
+    expectFails("control/settings-music", "does not call SoundManager_Script.changeMusic_Vol");
+}
+
+TEST_F(Broken, CallToAMissingOperationOrTarget) {
+    ASSERT_TRUE(scene.load(kMenu));
+    expectPasses("widgets/menu/calls-resolve");
+    auto& click = at("/Menu/MainMenuScreen/PlayButton").component<ui::Button>()->onClick;
+    ASSERT_FALSE(click.bindings.empty());
+    click.bindings[0].op = "playButtonTwice";
+    expectFails("widgets/menu/calls-resolve",
+                "/Menu/MainMenuScreen/PlayButton: Button.onClick calls 'playButtonTwice', which "
+                "Menus_Script_Handler does not have");
+    click.bindings[0].target.reset();
+    expectFails("widgets/menu/calls-resolve", "calls 'playButtonTwice' on nothing");
+}
+
+TEST_F(Broken, ControlWithTheWrongArgumentOrMissing) {
+    ASSERT_TRUE(scene.load(kMenu));
+    expectPasses("control/level-7");
+    at("/Menu/LevelSelection/LevelGrid/Level7").component<ui::Button>()->onClick.bindings[0].arg =
+        8;
+    expectFails("control/level-7", "does not call Menus_Script_Handler.PlayLevel(7)");
+    at("/Menu/PlaneSelection/ActionPanel/StartButton").setName("Gone");
+    expectFails("control/plane-start",
+                "scenes/menu.json: /Menu/PlaneSelection/ActionPanel/StartButton: missing");
+}
+
+TEST_F(Broken, ControlNothingCanShow) {
+    ASSERT_TRUE(scene.load(kGameplay));
+    expectPasses("control/calibrate");
+    // The engine-running group is inactive and shown through its holder, the flight button
+    // group; once the controller's field points elsewhere nothing can show the button.
+    set("/GameController", "Gameplay_Script_Handler", "gp_3", "/GameUI/TopBar");
+    expectFails("control/calibrate",
+                "/planeCamera/FlightHUD/FlightButtons/EngineRunning/Calibrate: can never be shown: "
+                "/planeCamera/FlightHUD/FlightButtons/EngineRunning is inactive");
+}
+
+TEST_F(Broken, PedalThatPressesTheWrongButton) {
+    ASSERT_TRUE(scene.load(kGameplay));
+    expectPasses("control/reverse");
+    set("/GameUI/Controls/VehicleControls/Reverse", "VehiclePedal", "button", "Accelerate");
+    expectFails("control/reverse", "presses 'Accelerate', not 'Reverse'");
+}
+
+TEST_F(Broken, EmptyReference) {
+    ASSERT_TRUE(scene.load(kGameplay));
+    expectPasses("references/Gameplay_Script_Handler");
+    set("/GameController", "Gameplay_Script_Handler", "pause_dailoug", nullptr);
+    expectFails("references/Gameplay_Script_Handler",
+                "/GameController: Gameplay_Script_Handler.pause_dailoug is empty");
+}
+
+TEST_F(Broken, KnownFaultsMendedPass) {
+    // The known faults' rules pass once the data says what the fixes will make it say.
+    ASSERT_TRUE(scene.load(kGameplay));
+    set("/GameController", "Gameplay_Script_Handler", "landingGearOn", false);
+    expectPasses("state/landing-gear-in-step");
+    set("/Levels/Level_2/BrakeHintZone", "BrakeButtonTrigger", "brakeButton",
+        "/GameUI/Controls/FlightThrottle/BrakeButton");
+    expectPasses("level-2/special");
+    set("/Levels/Level_2/BrakeHintZone", "BrakeButtonTrigger", "brakeButton", "/GameUI/TopBar");
+    expectFails("level-2/special",
+                "BrakeButtonTrigger.brakeButton does not point at the brake button");
+
+    auto* gsh = at("/GameController").component<Gameplay_Script_Handler>();
+    ASSERT_NE(gsh, nullptr);
+    gsh->lbconfig[3].cuttime = 5;
+    expectPasses("level-3/special");
+    gsh->lbconfig[3].pickAndDrop = false;
+    expectFails("level-3/special", "/GameController: lbconfig 3 must pick and drop passengers");
+
+    // A button of the scene that plays the announcement.
+    Component* voice = at("/GameController/VoiceOvers").componentByName("VoiceOverHandler");
+    ASSERT_NE(voice, nullptr);
+    at("/GameUI/TopBar/SpeedButton")
+        .component<ui::Button>()
+        ->onClick.bindings.push_back({voice, "playPreLanding", {}});
+    expectPasses("called/pre-landing-announcement");
+}
+
+TEST_F(Broken, MechanicNothingOpens) {
+    ASSERT_TRUE(scene.load(kGameplay));
+    expectPasses("level-8/mechanics");
+    set("/Levels/Level_8/BayWarning", "ShowWarning", "nextRing", nullptr);
+    expectFails("level-8/mechanics",
+                "/Levels/Level_8/ForestClearing: RingCollisionEnabler can never be reached: "
+                "/Levels/Level_8/ForestClearing is inactive and nothing in the scene points at it");
+    expectFails("level-8/special",
+                "the bay's warning zone must open the inactive \"ForestClearing\" target");
+}
+
+TEST_F(Broken, LevelObjectOutOfPlace) {
+    ASSERT_TRUE(scene.load(kGameplay));
+    expectPasses("level-6/basics");
+    at("/Levels/Level_6").setActive(true);
+    expectFails("level-6/basics",
+                "levels/level_06.json in scenes/gameplay.json: /Levels/Level_6: is active at load");
+    set("/GameController", "Gameplay_Script_Handler", "totalLevels",
+        data::Json::array({"/Levels", "/Levels/Level_1", "/Levels/Level_2", "/Levels/Level_3",
+                           "/Levels/Level_4", "/Levels/Level_5", "/Levels/Level_5",
+                           "/Levels/Level_7"}));
+    expectFails("level-6/basics", "totalLevels entry 6 is not /Levels/Level_6");
+}
+
+TEST_F(Broken, RingCourseCut) {
+    ASSERT_TRUE(scene.load(kGameplay));
+    expectPasses("level-5/course");
+    set("/Levels/Level_5/Rings/Ring (4)", "RingCollisionEnabler", "nextRing", nullptr);
+    expectFails("level-5/course", "the course has 4 rings, docs/levels.md lists 9");
+    expectFails("level-5/course",
+                "/Levels/Level_5/Rings/Ring (4): the last ring must lead to a zone tagged "
+                "LevelComplete_Call");
+}
+
+TEST_F(Broken, LandingZoneOpenFromTheStart) {
+    ASSERT_TRUE(scene.load(kGameplay));
+    expectPasses("level-12/course");
+    SceneObject* zone = scene.world.findByPath("/Levels/Level_12/HomeLanding");
+    ASSERT_NE(zone, nullptr);
+    zone->setActive(true);
+    expectFails("level-12/course",
+                "/Levels/Level_12/HomeLanding: the landing zone must start inactive");
+}
+
+TEST_F(Broken, MechanicMissing) {
+    ASSERT_TRUE(scene.load(kGameplay));
+    expectPasses("level-10/mechanics");
+    expectPasses("level-10/special");
+    SceneObject* level = &at("/Levels/Level_10");
+    std::vector<Component*> timers = componentsBelow(*level, "TimeScript");
+    ASSERT_EQ(timers.size(), 1u);
+    set(objectPath(timers[0]->object()), "TimeScript", "TimerVal", 90);
+    expectFails("level-10/special", "TimeScript must count 150 s as mm:ss into its own text");
+    timers[0]->object().setParent(&at("/GameController"));
+    expectFails("level-10/mechanics", "/Levels/Level_10: expected 1 TimeScript, found 0");
+}
+
+TEST_F(Broken, WarningZoneThatOpensNothing) {
+    ASSERT_TRUE(scene.load(kGameplay));
+    expectPasses("level-4/special");
+    expectPasses("level-8/special");
+    std::vector<Component*> warnings = componentsBelow(at("/Levels/Level_4"), "ShowWarning");
+    ASSERT_EQ(warnings.size(), 1u);
+    set(objectPath(warnings[0]->object()), "ShowWarning", "nextRing", nullptr);
+    expectFails("level-4/special", "no warning zone opens \"Ring (Alt)\"");
+    expectFails("level-4/course",
+                "/Levels/Level_4/Rings/Ring (Alt): a ring off the course that nothing opens");
+}
+
+TEST(Links, OnlyRealAddressesThePlatformOpens) {
+    struct Case {
+        const char* url;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"https://play.google.com/store/apps/details?id=com.skyport.game", true},
+        {"mailto:support@skyport.games", true},
+        {"market://details?id=com.skyport.game", false},
+        {"https://skyport.example/privacy", false},
+        {"https://www.example.com/terms", false},
+        {"https://notexample.com/terms", true},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"https://", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(linkIsOpenable(c.url), c.ok) << c.url;
+}
+
+}  // namespace
+}  // namespace sky::checks
