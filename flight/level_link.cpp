@@ -1,5 +1,6 @@
 #include "flight/level_link.h"
 
+#include "ambience/simple_camera_look_at.h"
 #include "app/input/input.h"
 #include "app/scenedata/scenedata.h"
 #include "app/ui/ui.h"
@@ -58,21 +59,8 @@ SceneObject* spawn(World& world, const data::TemplateRef& ref, const glm::vec3& 
     return sky::instantiate(world, ref, pos, rot, parent);
 }
 
-// The look-at component belongs to the scene-ambience module; its field is set through the
-// scene-data registry so this module needs nothing of it but its registered name.
 void setLookAtTarget(SceneObject& camera, SceneObject* target) {
-    Component* look = camera.componentByName("SimpleCameraLookAt");
-    if (!look) return;
-    const data::TypeInfo* type = data::Registry::instance().find("SimpleCameraLookAt");
-    if (!type) return;
-    auto field = type->fields.find("target");
-    if (field == type->fields.end()) return;
-    data::LoadContext ctx("(flight)");
-    ctx.setWorld(&camera.world());
-    if (target) ctx.addId("target", *target);
-    field->second.set(*look, target ? data::Json("#target") : data::Json(), ctx, "/target");
-    ctx.runFixups();
-    for (const auto& e : ctx.errors()) log::error(e);
+    if (auto* look = camera.component<SimpleCameraLookAt>()) look->target = target;
 }
 
 }  // namespace sky::flight

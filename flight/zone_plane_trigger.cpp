@@ -1,5 +1,7 @@
 #include "flight/zone_plane_trigger.h"
 
+#include "ambience/boat.h"
+
 #include "app/scenedata/registry.h"
 
 void PlaneTrigger::onTriggerEnter(sky::Collider& other) {
@@ -10,10 +12,8 @@ void PlaneTrigger::onTriggerExit(sky::Collider& other) {
     if (other.object().compareTag("Player")) setBoatRunning(false);
 }
 
-// The boat's motion lives in the ambience library, which is built after this one; the
-// component is reached by its registered name so flight does not link ambience.
 void PlaneTrigger::setBoatRunning(bool running) {
-    sky::Component* boat = object().componentByName("Boat");
+    Boat* boat = object().component<Boat>();
     if (!boat) {
         sky::log::error("PlaneTrigger on '" + object().name() + "': the object has no Boat");
         return;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/packages/animator.h"
 #include "app/input/input.h"
 #include "app/ui/ui.h"
 #include "core/flight_hooks.h"
@@ -141,7 +142,7 @@ void Gameplay_Script_Handler::showAlltitude() {
 void Gameplay_Script_Handler::checkAltitude() {
     if (!landingGear_Button || !landingGear_Button->activeSelf())
         return;
-    // Looked up by type name: the hint is whatever animation component the button carries.
-    if (auto* hint = landingGear_Button->componentByName("Animator"))
+    // The hint is the button's animation.
+    if (auto* hint = landingGear_Button->component<sky::Animator>())
         hint->setEnabled(true);
 }

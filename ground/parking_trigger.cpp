@@ -1,5 +1,7 @@
 #include "ground/parking_trigger.h"
 
+#include "app/packages/minimap/minimap.h"
+
 #include "app/physics/components.h"
 #include "app/scenedata/registry.h"
 
@@ -21,8 +23,8 @@ void ParkingTrigger::onTriggerExit(sky::Collider& other) {
 void ParkingTrigger::onDisabled() {
     // The marker belongs to the minimap package, reached by its registered name so that the
     // spot works (without a marker) in builds that leave the minimap out.
-    if (sky::Component* marker = object().componentByName(kMarkerType)) {
-        sky::data::callOperation(*marker, kMarkerDestroyOp, true);
+    if (auto* marker = object().component<sky::MinimapItem>()) {
+        marker->DestroyItem(true);
     }
 }
 

@@ -12,8 +12,6 @@ public:
     bool once = false;          ///< an entry is latched and the front end has not left since
 
     /// Type and operation of the minimap marker that sits next to this component.
-    static constexpr const char* kMarkerType = "MinimapItem";
-    static constexpr const char* kMarkerDestroyOp = "DestroyItem";
 
     void onTriggerEnter(sky::Collider& other) override;
     void onTriggerExit(sky::Collider& other) override;

@@ -4,7 +4,7 @@
 #   app/                                  the platform layer: includes only app/
 #   core/                                 shared game state: app/, core/
 #   gameplay/  ads/  ambience/            on core/
-#   flight/ ground/ (on gameplay/)  menus/ (on ads/)
+#   flight/ (on gameplay/, ambience/)  ground/ (on gameplay/)  menus/ (on ads/)
 #   checks/                               the shipped-data checkers: every game folder
 #   game/                                 the game module and the program: anything
 # Tests and benchmarks may include what they test.
@@ -17,7 +17,7 @@ declare -A allowed=(
     [gameplay]="app core gameplay"
     [ads]="app core ads"
     [ambience]="app core ambience"
-    [flight]="app core gameplay flight"
+    [flight]="app core gameplay ambience flight"
     [ground]="app core gameplay ground"
     [menus]="app core ads menus"
     [checks]="app core gameplay ads ambience flight ground menus checks"

@@ -125,11 +125,9 @@ TEST_F(TemplatesTest, SpotsHaveAVolumeAndALatchBesideIt) {
         ASSERT_NE(latch, nullptr) << name;
         EXPECT_EQ(latch->object().parent(), &spot) << "the latch sits on a direct child";
         EXPECT_FALSE(latch->object().compareTag("ParkingSpot"));
-        sky::Component* marker = latch->object().componentByName(ParkingTrigger::kMarkerType);
-        ASSERT_NE(marker, nullptr) << name;
+        auto* item = latch->object().component<sky::MinimapItem>();
+        ASSERT_NE(item, nullptr) << name;
         latch->setEnabled(false);
-        auto* item = dynamic_cast<sky::MinimapItem*>(marker);
-        ASSERT_NE(item, nullptr);
         EXPECT_TRUE(item->removed) << "the marker leaves the map";
     }
 }
