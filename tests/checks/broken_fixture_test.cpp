@@ -5,7 +5,7 @@
 
 #include "app/ui/ui.h"
 #include "checks/shipped_data_checks.h"
-#include "gameplay/gameplay_script_handler.h"
+#include "gameplay/gameplay_controller.h"
 #include "tests/checks/loaded_scenes.h"
 
 namespace sky::checks {
@@ -71,7 +71,7 @@ TEST_F(Broken, ButtonThatCallsNothing) {
                 "scenes/gameplay.json: /GameUI/TopBar/PauseButton: a button that calls nothing");
     expectFails("control/pause",
                 "/GameUI/TopBar/PauseButton: Button.onClick does not call "
-                "Gameplay_Script_Handler.pause_game_play");
+                "GameplayController.pauseGame");
 }
 
 TEST_F(Broken, SliderThatFeedsNothing) {
@@ -83,7 +83,7 @@ TEST_F(Broken, SliderThatFeedsNothing) {
     expectFails("widgets/menu/values-bound",
                 "/Menu/SettingsDialog/Panel/MusicRow/Slider: a Slider that takes pointers and "
                 "feeds nothing");
-    expectFails("control/settings-music", "does not call SoundManager_Script.changeMusic_Vol");
+    expectFails("control/settings-music", "does not call SoundManager.applyMusicSlider");
 }
 
 TEST_F(Broken, CallToAMissingOperationOrTarget) {
@@ -94,7 +94,7 @@ TEST_F(Broken, CallToAMissingOperationOrTarget) {
     click.bindings[0].op = "playButtonTwice";
     expectFails("widgets/menu/calls-resolve",
                 "/Menu/MainMenuScreen/PlayButton: Button.onClick calls 'playButtonTwice', which "
-                "Menus_Script_Handler does not have");
+                "MenuController does not have");
     click.bindings[0].target.reset();
     expectFails("widgets/menu/calls-resolve", "calls 'playButtonTwice' on nothing");
 }
@@ -104,7 +104,7 @@ TEST_F(Broken, ControlWithTheWrongArgumentOrMissing) {
     expectPasses("control/level-7");
     at("/Menu/LevelSelection/LevelGrid/Level7").component<ui::Button>()->onClick.bindings[0].arg =
         8;
-    expectFails("control/level-7", "does not call Menus_Script_Handler.PlayLevel(7)");
+    expectFails("control/level-7", "does not call MenuController.playLevel(7)");
     at("/Menu/PlaneSelection/ActionPanel/StartButton").setName("Gone");
     expectFails("control/plane-start",
                 "scenes/menu.json: /Menu/PlaneSelection/ActionPanel/StartButton: missing");
@@ -115,7 +115,7 @@ TEST_F(Broken, ControlNothingCanShow) {
     expectPasses("control/calibrate");
     // The engine-running group is inactive and shown through its holder, the flight button
     // group; once the controller's field points elsewhere nothing can show the button.
-    set("/GameController", "Gameplay_Script_Handler", "gp_3", "/GameUI/TopBar");
+    set("/GameController", "GameplayController", "flightButtons", "/GameUI/TopBar");
     expectFails("control/calibrate",
                 "/planeCamera/FlightHUD/FlightButtons/EngineRunning/Calibrate: can never be shown: "
                 "/planeCamera/FlightHUD/FlightButtons/EngineRunning is inactive");
@@ -130,33 +130,33 @@ TEST_F(Broken, PedalThatPressesTheWrongButton) {
 
 TEST_F(Broken, EmptyReference) {
     ASSERT_TRUE(scene.load(kGameplay));
-    expectPasses("references/Gameplay_Script_Handler");
-    set("/GameController", "Gameplay_Script_Handler", "pause_dailoug", nullptr);
-    expectFails("references/Gameplay_Script_Handler",
-                "/GameController: Gameplay_Script_Handler.pause_dailoug is empty");
+    expectPasses("references/GameplayController");
+    set("/GameController", "GameplayController", "pauseDialog", nullptr);
+    expectFails("references/GameplayController",
+                "/GameController: GameplayController.pauseDialog is empty");
 }
 
 TEST_F(Broken, KnownFaultsMendedPass) {
     // The known faults' rules pass once the data says what the fixes will make it say.
     ASSERT_TRUE(scene.load(kGameplay));
-    set("/GameController", "Gameplay_Script_Handler", "landingGearOn", false);
+    set("/GameController", "GameplayController", "landingGearRaised", false);
     expectPasses("state/landing-gear-in-step");
-    set("/Levels/Level_2/BrakeHintZone", "BrakeButtonTrigger", "brakeButton",
+    set("/Levels/Level_2/BrakeHintZone", "BrakeHintZone", "brakeButton",
         "/GameUI/Controls/FlightThrottle/BrakeButton");
     expectPasses("level-2/special");
-    set("/Levels/Level_2/BrakeHintZone", "BrakeButtonTrigger", "brakeButton", "/GameUI/TopBar");
+    set("/Levels/Level_2/BrakeHintZone", "BrakeHintZone", "brakeButton", "/GameUI/TopBar");
     expectFails("level-2/special",
-                "BrakeButtonTrigger.brakeButton does not point at the brake button");
+                "BrakeHintZone.brakeButton does not point at the brake button");
 
-    auto* gsh = at("/GameController").component<Gameplay_Script_Handler>();
+    auto* gsh = at("/GameController").component<GameplayController>();
     ASSERT_NE(gsh, nullptr);
-    gsh->lbconfig[3].cuttime = 5;
+    gsh->levelConfigs[3].cutsceneSeconds = 5;
     expectPasses("level-3/special");
-    gsh->lbconfig[3].pickAndDrop = false;
+    gsh->levelConfigs[3].pickUpAndDropOff = false;
     expectFails("level-3/special", "/GameController: lbconfig 3 must pick and drop passengers");
 
     // A button of the scene that plays the announcement.
-    Component* voice = at("/GameController/VoiceOvers").componentByName("VoiceOverHandler");
+    Component* voice = at("/GameController/VoiceOvers").componentByName("CabinAnnouncements");
     ASSERT_NE(voice, nullptr);
     at("/GameUI/TopBar/SpeedButton")
         .component<ui::Button>()
@@ -167,9 +167,9 @@ TEST_F(Broken, KnownFaultsMendedPass) {
 TEST_F(Broken, MechanicNothingOpens) {
     ASSERT_TRUE(scene.load(kGameplay));
     expectPasses("level-8/mechanics");
-    set("/Levels/Level_8/BayWarning", "ShowWarning", "nextRing", nullptr);
+    set("/Levels/Level_8/BayWarning", "WarningZone", "alternativeRing", nullptr);
     expectFails("level-8/mechanics",
-                "/Levels/Level_8/ForestClearing: RingCollisionEnabler can never be reached: "
+                "/Levels/Level_8/ForestClearing: Ring can never be reached: "
                 "/Levels/Level_8/ForestClearing is inactive and nothing in the scene points at it");
     expectFails("level-8/special",
                 "the bay's warning zone must open the inactive \"ForestClearing\" target");
@@ -181,7 +181,7 @@ TEST_F(Broken, LevelObjectOutOfPlace) {
     at("/Levels/Level_6").setActive(true);
     expectFails("level-6/basics",
                 "levels/level_06.json in scenes/gameplay.json: /Levels/Level_6: is active at load");
-    set("/GameController", "Gameplay_Script_Handler", "totalLevels",
+    set("/GameController", "GameplayController", "levelObjects",
         data::Json::array({"/Levels", "/Levels/Level_1", "/Levels/Level_2", "/Levels/Level_3",
                            "/Levels/Level_4", "/Levels/Level_5", "/Levels/Level_5",
                            "/Levels/Level_7"}));
@@ -191,7 +191,7 @@ TEST_F(Broken, LevelObjectOutOfPlace) {
 TEST_F(Broken, RingCourseCut) {
     ASSERT_TRUE(scene.load(kGameplay));
     expectPasses("level-5/course");
-    set("/Levels/Level_5/Rings/Ring (4)", "RingCollisionEnabler", "nextRing", nullptr);
+    set("/Levels/Level_5/Rings/Ring (4)", "Ring", "nextRing", nullptr);
     expectFails("level-5/course", "the course has 4 rings, docs/levels.md lists 9");
     expectFails("level-5/course",
                 "/Levels/Level_5/Rings/Ring (4): the last ring must lead to a zone tagged "
@@ -213,21 +213,21 @@ TEST_F(Broken, MechanicMissing) {
     expectPasses("level-10/mechanics");
     expectPasses("level-10/special");
     SceneObject* level = &at("/Levels/Level_10");
-    std::vector<Component*> timers = componentsBelow(*level, "TimeScript");
+    std::vector<Component*> timers = componentsBelow(*level, "LevelCountdown");
     ASSERT_EQ(timers.size(), 1u);
-    set(objectPath(timers[0]->object()), "TimeScript", "TimerVal", 90);
-    expectFails("level-10/special", "TimeScript must count 150 s as mm:ss into its own text");
+    set(objectPath(timers[0]->object()), "LevelCountdown", "secondsLeft", 90);
+    expectFails("level-10/special", "LevelCountdown must count 150 s as mm:ss into its own text");
     timers[0]->object().setParent(&at("/GameController"));
-    expectFails("level-10/mechanics", "/Levels/Level_10: expected 1 TimeScript, found 0");
+    expectFails("level-10/mechanics", "/Levels/Level_10: expected 1 LevelCountdown, found 0");
 }
 
 TEST_F(Broken, WarningZoneThatOpensNothing) {
     ASSERT_TRUE(scene.load(kGameplay));
     expectPasses("level-4/special");
     expectPasses("level-8/special");
-    std::vector<Component*> warnings = componentsBelow(at("/Levels/Level_4"), "ShowWarning");
+    std::vector<Component*> warnings = componentsBelow(at("/Levels/Level_4"), "WarningZone");
     ASSERT_EQ(warnings.size(), 1u);
-    set(objectPath(warnings[0]->object()), "ShowWarning", "nextRing", nullptr);
+    set(objectPath(warnings[0]->object()), "WarningZone", "alternativeRing", nullptr);
     expectFails("level-4/special", "no warning zone opens \"Ring (Alt)\"");
     expectFails("level-4/course",
                 "/Levels/Level_4/Rings/Ring (Alt): a ring off the course that nothing opens");
