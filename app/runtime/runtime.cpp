@@ -58,7 +58,13 @@ bool Runtime::init() {
     log::info("data folder: " + platform_->dataDir().string());
 
     store_ = SettingsStore::open(platform_->dataDir());
-    if (store_->recovered()) log::warn(store_->recoveryNotice());
+    if (!store_->recoveryNotice().empty()) log::warn(store_->recoveryNotice());
+    // A window shows the player the notice; a headless run (a bot, a test) whose progress
+    // would go nowhere stops instead.
+    if (store_->anotherInstanceRunning() && options_.headless) {
+        log::error("another Skyport is running with the data folder " + platform_->dataDir().string());
+        return false;
+    }
 
     std::filesystem::path assets = findAssets(options_);
     assets_ = std::make_unique<data::AssetLibrary>(assets);
