@@ -69,8 +69,13 @@ private:
                            int depth);
     bool buildComponents(SceneObject& obj, const Json& list, LoadContext& ctx,
                          const std::string& pointer);
+    /// Names the cycle ("template a → b → a") when `name` is already being built; empty
+    /// otherwise.
+    std::string templateCycle(const std::string& name) const;
     std::filesystem::path root_;
     ScratchSetup scratchSetup_;
+    // The templates being built right now, outermost first: one met again closes a cycle.
+    std::vector<std::string> building_;
     std::map<std::string, Json, std::less<>> templates_;
     std::map<std::string, std::string, std::less<>> brokenTemplates_;
 };
