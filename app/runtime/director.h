@@ -14,6 +14,8 @@ class Runtime;
 struct DirectorPlan {
     std::vector<int> levels;     ///< played in order
     double levelTimeout = 420;   ///< real seconds one level may take before it counts as failed
+    double stageTimeout = 120;   ///< real seconds any other stage (the menu, waiting for the
+                                 ///< gameplay scene, leaving a level) may take
 };
 
 /// Installs the director on the runtime (as a frame hook). It writes progress lines to

@@ -146,6 +146,7 @@ int Runtime::run() {
                                                                 : std::min(now - lastReal_, 0.25);
         lastReal_ = now;
         frame(dt);
+        if (stopAfterFailedLoad()) break;
         bool last = options_.frames >= 0 && framesRun_ >= options_.frames;
         if (last && !options_.screenshot.empty()) takeScreenshot();
         platform_->swapBuffers();

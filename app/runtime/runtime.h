@@ -53,6 +53,9 @@ private:
     void handleEvents(double dt);
     void takeScreenshot();
     void focusLost();
+    /// After a frame: a failed scene load stops a headless run (true) or puts up the error
+    /// screen in a window; either way the exit code says it failed.
+    bool stopAfterFailedLoad();
 
     RuntimeOptions options_;
     std::unique_ptr<Platform> platform_;
@@ -64,6 +67,7 @@ private:
     long long framesRun_ = 0;
     int exitCode_ = 0;
     double lastReal_ = 0;
+    bool loadErrorShown_ = false;
 };
 
 }  // namespace sky

@@ -331,25 +331,31 @@ std::vector<std::string> AssetLibrary::sceneFiles() const {
 }
 
 bool AssetLibrary::loadScene(World& world, int index) {
+    lastSceneFile_.clear();
+    lastSceneErrors_.clear();
+    auto fail = [this](std::string error) {
+        log::error(error);
+        lastSceneErrors_.push_back(std::move(error));
+        return false;
+    };
     auto files = sceneFiles();
     if (index < 0 || index >= static_cast<int>(files.size())) {
-        log::error("no scene with build index " + std::to_string(index));
-        return false;
+        lastSceneFile_ = "scenes/scenes.json";
+        return fail("no scene with build index " + std::to_string(index));
     }
     std::string rel = "scenes/" + files[static_cast<std::size_t>(index)];
+    lastSceneFile_ = rel;
     Json j;
     std::string err;
     std::filesystem::path p = resolve(rel);
     if (p.empty() || !loadFile(p, j, err)) {
-        log::error(err.empty() ? rel + ": outside the asset folder" : err);
-        return false;
+        return fail(err.empty() ? rel + ": outside the asset folder" : err);
     }
     LoadContext ctx(rel);
     configure(ctx);
     ctx.setWorld(&world);
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
-        log::error(rel + ": /objects: expected a list of objects");
-        return false;
+        return fail(rel + ": /objects: expected a list of objects");
     }
     // Build every root detached under a temporary holder, resolve references, then attach
     // the roots in order so created events run on a complete tree.
@@ -364,6 +370,7 @@ bool AssetLibrary::loadScene(World& world, int index) {
     for (const auto& e : ctx.errors()) log::error(e);
     for (auto* o : std::vector<SceneObject*>(holder.children())) world.attach(*o, nullptr);
     world.destroy(holder);
+    if (!ctx.ok()) lastSceneErrors_ = ctx.errors();
     return ctx.ok();
 }
 

@@ -40,6 +40,10 @@ public:
     std::vector<std::string> sceneFiles() const;
     /// Clears nothing: builds scene `index` into the world (used as the world's loader).
     bool loadScene(World& world, int index);
+    /// Why the last loadScene() failed: its file (relative to the asset folder) and every
+    /// error, "FILE: /pointer: what"; empty after a load that succeeded.
+    const std::string& lastSceneFile() const { return lastSceneFile_; }
+    const std::vector<std::string>& lastSceneErrors() const { return lastSceneErrors_; }
 
     /// Builds a template at a position and rotation, optionally under a parent. The copy is
     /// live (its created events have run) when this returns; nullptr on error.
@@ -76,6 +80,8 @@ private:
     ScratchSetup scratchSetup_;
     // The templates being built right now, outermost first: one met again closes a cycle.
     std::vector<std::string> building_;
+    std::string lastSceneFile_;
+    std::vector<std::string> lastSceneErrors_;
     std::map<std::string, Json, std::less<>> templates_;
     std::map<std::string, std::string, std::less<>> brokenTemplates_;
 };
