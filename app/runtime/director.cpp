@@ -96,9 +96,10 @@ bool Director::stageTimedOut(double now) {
     }
     if (phase_ == Phase::Playing || phase_ == Phase::Objective || phase_ == Phase::Done) return false;
     if (now - stageStart_ <= plan_.stageTimeout) return false;
-    static const char* names[] = {"the menu", "waiting for the gameplay scene", "", "", "leaving the level", ""};
+    static const char* names[] = {"in the menu", "waiting for the gameplay scene", "", "", "leaving level", ""};
     char why[160];
-    std::snprintf(why, sizeof why, "stuck in %s for %d s (scene %d)", names[static_cast<int>(phase_)],
+    std::snprintf(why, sizeof why, "stuck %s%s for %d s (scene %d)", names[static_cast<int>(phase_)],
+                  phase_ == Phase::Leaving ? (" " + std::to_string(plan_.levels[index_ - 1])).c_str() : "",
                   int(plan_.stageTimeout), world().sceneIndex());
     finishLevel(false, why);
     return true;
