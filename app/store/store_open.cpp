@@ -144,22 +144,32 @@ bool seedFrom(sqlite3* memory, const fs::path& source) {
 // Which file the in-memory store was filled from.
 enum class Seed { None, File, Backup };
 
+// Opens the in-memory store, filled from the file or else its backup when one of them can be
+// read and has the settings table's shape; otherwise it starts empty.
 std::unique_ptr<SettingsStore::Impl> inMemory(std::unique_ptr<SettingsStore::Impl> impl,
                                               const fs::path& seed = {}, Seed* seededFrom = nullptr) {
-    DbStatus status;
-    DbPtr db = openDb(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, status);
-    Seed used = Seed::None;
-    if (status.ok() && !seed.empty()) {
-        if (seedFrom(db.get(), seed))
-            used = Seed::File;
-        else if (seedFrom(db.get(), withSuffix(seed, ".bak")))
-            used = Seed::Backup;
+    const Seed order[] = {Seed::File, Seed::Backup, Seed::None};
+    for (Seed candidate : order) {
+        if (candidate != Seed::None && seed.empty())
+            continue;
+        DbStatus status;
+        DbPtr db = openDb(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, status);
+        if (status.ok() && candidate != Seed::None) {
+            fs::path source = candidate == Seed::File ? seed : withSuffix(seed, ".bak");
+            if (!seedFrom(db.get(), source))
+                continue;
+        }
+        // A readable file with a table of another shape cannot serve; the next source is tried.
+        if (status.ok())
+            status = attachConnection(*impl, std::move(db), false);
+        if (!status.ok()) {
+            assert(candidate != Seed::None && "an empty in-memory database always opens");
+            continue;
+        }
+        if (seededFrom != nullptr)
+            *seededFrom = candidate;
+        break;
     }
-    if (seededFrom != nullptr)
-        *seededFrom = used;
-    if (status.ok())
-        status = attachConnection(*impl, std::move(db), false);
-    assert(status.ok() && "an in-memory database always opens");
     impl->path.clear();
     return impl;
 }

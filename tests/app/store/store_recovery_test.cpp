@@ -158,6 +158,18 @@ TEST(StoreRecoveryMore, ForeignTableShapeCountsAsDamage) {
     EXPECT_EQ(store->getInt("k"), 2);
 }
 
+// Found by fuzzing the opener: a backup with the same foreign table is restored, fails to
+// open, and the session falls back to memory, which must not try to use that table either.
+TEST(StoreRecoveryMore, ForeignTableShapeInTheBackupToo) {
+    TempDir dir;
+    fs::path file = dir.file("settings.db");
+    ASSERT_EQ(test::execRaw(file, "CREATE TABLE kv(name TEXT, data BLOB)"), "");
+    writeBytes(dir.file("settings.db.bak"), readBytes(file));
+    auto store = SettingsStore::open(dir.path());
+    store->setInt("k", 2);
+    EXPECT_EQ(store->getInt("k"), 2);
+}
+
 TEST(StoreRecoveryMore, MissingFileIsAFreshStartNotDamage) {
     TempDir dir;
     // Leftovers of a first start cut short before its file was complete.
