@@ -87,8 +87,7 @@ inline std::string read(const SettingsStore& s, TextKey k) {
     return s.getString(k.name, k.def);
 }
 /// A stored volume, 0 to 1. A value outside that range (only a damaged file or a tool leaves
-/// one) is clamped, with a log line; the stored value changes only when the player moves the
-/// slider.
+/// one) is clamped, with a log line.
 inline float readVolume(const SettingsStore& s, FloatKey k) {
     float stored = read(s, k);
     float v = std::clamp(stored, 0.f, 1.f);

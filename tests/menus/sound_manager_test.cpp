@@ -198,8 +198,8 @@ TEST_F(Sound, MissingSourceIsLoggedNotFatal) {
 
 }  // namespace
 
-// A volume outside 0 to 1 (a damaged file, a tool) is clamped on reading, with a log line,
-// and the stored value stays until the player moves the slider.
+// A volume outside 0 to 1 (a damaged file, a tool) is clamped on reading, with a log line;
+// reading alone changes nothing stored.
 TEST(StoredVolume, OutOfRangeValuesAreClampedWithALogLine) {
     auto store = sky::SettingsStore::openInMemory();
     const std::pair<float, float> cases[] = {{-50.f, 0.f}, {1e30f, 1.f}, {0.4f, 0.4f}};
