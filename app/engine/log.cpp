@@ -61,6 +61,9 @@ void rotateIfFull(State& s) {
 void noteFileState(State& s) {
     if (s.file.good()) return;
     s.file.clear();
+    std::error_code ec;  // count what reached the file, not what was tried
+    std::uintmax_t size = std::filesystem::file_size(s.path, ec);
+    if (!ec) s.fileBytes = size;
     if (s.failureReported) return;
     s.failureReported = true;
     std::fprintf(stderr, "[error] cannot write the log file %s: %s; its lines are lost until it can\n",
