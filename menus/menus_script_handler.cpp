@@ -38,8 +38,8 @@ void Menus_Script_Handler::onStart() {
         sound->volumeSilder = volumeSilder_ref;
         sound->musicSilder = musicSilder_ref;
         sound->playMusic_Sound(sound->mmSound);
-        sound->set_AudioListinerVolume(store ? keys::read(*store, keys::kSavedVolume) : 1.f);
-        sound->set_AudioListinerMusic(store ? keys::read(*store, keys::kSavedMusicVolume) : 1.f);
+        sound->set_AudioListinerVolume(store ? keys::readVolume(*store, keys::kSavedVolume) : 1.f);
+        sound->set_AudioListinerMusic(store ? keys::readVolume(*store, keys::kSavedMusicVolume) : 1.f);
     } else {
         sky::log::warn("Menus_Script_Handler: no sound manager; menu music and volumes skipped");
     }
