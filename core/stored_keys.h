@@ -4,9 +4,11 @@
 // the gameplay library.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
+#include "app/engine/log.h"
 #include "app/store/store.h"
 
 namespace sky::keys {
@@ -83,6 +85,17 @@ inline float read(const SettingsStore& s, FloatKey k) {
 }
 inline std::string read(const SettingsStore& s, TextKey k) {
     return s.getString(k.name, k.def);
+}
+/// A stored volume, 0 to 1. A value outside that range (only a damaged file or a tool leaves
+/// one) is clamped, with a log line.
+inline float readVolume(const SettingsStore& s, FloatKey k) {
+    float stored = read(s, k);
+    float v = std::clamp(stored, 0.f, 1.f);
+    if (v != stored) {
+        log::warn("settings: stored \"" + std::string(k.name) + "\" " + std::to_string(stored) +
+                  " is outside 0 to 1; using " + std::to_string(v));
+    }
+    return v;
 }
 inline void write(SettingsStore& s, IntKey k, int v) {
     s.setInt(k.name, v);

@@ -71,6 +71,7 @@ private:
     void menuStep();
     void attachBot();
     void finishLevel(bool completed, const std::string& reason);
+    bool stageTimedOut(double now);
     int level() const { return plan_.levels[index_]; }
     void say(const std::string& line) {
         std::printf("%s\n", line.c_str());
@@ -86,7 +87,28 @@ private:
     double levelStart_ = 0;
     int completed_ = 0;
     bool botAttached_ = false;
+    Phase timedPhase_ = Phase::Done;  // the stage the stage clock runs for
+    double stageStart_ = 0;
 };
+
+// Every stage has a time limit, so a bot that waits for something that never comes (a menu
+// that did not load, a button that never shows) ends the run with a reason instead of
+// hanging. The level itself has its own, longer limit.
+bool Director::stageTimedOut(double now) {
+    if (phase_ != timedPhase_) {
+        timedPhase_ = phase_;
+        stageStart_ = now;
+    }
+    if (phase_ == Phase::Playing || phase_ == Phase::Objective || phase_ == Phase::Done) return false;
+    if (now - stageStart_ <= plan_.stageTimeout) return false;
+    static const char* names[] = {"in the menu", "waiting for the gameplay scene", "", "", "leaving level", ""};
+    char why[160];
+    std::snprintf(why, sizeof why, "stuck %s%s for %d s (scene %d)", names[static_cast<int>(phase_)],
+                  phase_ == Phase::Leaving ? (" " + std::to_string(plan_.levels[index_ - 1])).c_str() : "",
+                  int(plan_.stageTimeout), world().sceneIndex());
+    finishLevel(false, why);
+    return true;
+}
 
 bool Director::press(const std::string& key, int n) {
     SceneObject* o = find(key, n);
@@ -173,6 +195,7 @@ void Director::frame() {
     double now = world().time().realTime;
     if (phase_ == Phase::Done) return;
     closeAdverts();
+    if (stageTimedOut(now)) return;
     int scene = world().sceneIndex();
     if (phase_ == Phase::Playing || phase_ == Phase::Objective) {
         if (shown("levelComplete") || shown("rateUs")) return finishLevel(true, "");

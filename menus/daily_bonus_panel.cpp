@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 #include "app/packages/animator.h"
 #include "app/scenedata/registry.h"
@@ -106,7 +105,9 @@ void DailyBonusPanel::claimBonus() {
     bool valid = false;
     sky::LocalDateTime last = storedLastClaim(&valid);
     if (valid) {
-        if (std::llabs(sky::toMoment(now) - sky::toMoment(last)) < kDay) return;
+        // A clock set back before the last claim pays nothing until it has passed that claim
+        // by a full day again, so moving the clock to and fro cannot farm the bonus.
+        if (sky::toMoment(now) - sky::toMoment(last) < kDay) return;
     } else {
         // A damaged last claim must not lock the bonus away for good: it counts as due.
         sky::log::warn("DailyBonusHandler: stored last claim " + last.toString() +
@@ -114,6 +115,7 @@ void DailyBonusPanel::claimBonus() {
     }
     storeLastClaim(now);
     store->setString(keys::kLastTime, std::to_string(currentMoment()));
+    lastClaim = currentMoment() + kDay;  // the countdown runs to the next bonus from here
     if (keys::read(*store, keys::kShowRemainingTime) == 0) {
         keys::write(*store, keys::kShowRemainingTime, 1);
     }

@@ -1,5 +1,7 @@
 // The daily bonus on the main menu: once a full day has passed since the last claim, the
 // bonus button pays a fixed number of coins; meanwhile the menu counts down to the next one.
+// A clock moved back before the last claim pays nothing until it is a day past that claim
+// again (the countdown shows the longer wait); a clock moved forward pays one bonus.
 // All state lives in the settings store; the time is the device's local clock (LocalClock).
 #pragma once
 

@@ -38,8 +38,8 @@ void MenuController::onStart() {
         sound->volumeSlider = volumeSlider;
         sound->musicSlider = musicSlider;
         sound->playMusic(sound->menuMusic);
-        sound->setMasterVolume(store ? keys::read(*store, keys::kSavedVolume) : 1.f);
-        sound->setMusicVolume(store ? keys::read(*store, keys::kSavedMusicVolume) : 1.f);
+        sound->setMasterVolume(store ? keys::readVolume(*store, keys::kSavedVolume) : 1.f);
+        sound->setMusicVolume(store ? keys::readVolume(*store, keys::kSavedMusicVolume) : 1.f);
     } else {
         sky::log::warn("Menus_Script_Handler: no sound manager; menu music and volumes skipped");
     }

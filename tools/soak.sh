@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The long reliability runs (./test --soak): a thousand kills in the middle of store writes,
-# a thousand gameplay-scene reloads with memory watched, and ten minutes of fuzzing.
+# a thousand gameplay-scene reloads with memory watched, a thousand killed bot campaigns, and
+# ten minutes of fuzzing of the scene loader and of the store opener each.
 # Usage: tools/soak.sh BUILD_DIR
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -13,6 +14,9 @@ SKY_STORE_KILL_RUNS=1000 "$build/tests/app/store/test_store" --gtest_filter='Sto
 echo "--- 1000 gameplay-scene reloads (resident memory must stay flat)"
 SKY_RELOADS=1000 "$build/tests/e2e/test_e2e" --gtest_filter='Reload*' || status=1
 
-echo "--- fuzzing the scene-data loader for 10 minutes"
+echo "--- 1000 bot campaigns killed with SIGKILL at random moments (default advertising stand-in)"
+tools/kill_campaign.sh "$build/skyport" 1000 || status=1
+
+echo "--- fuzzing the scene-data loader and the store opener, 10 minutes each"
 tools/fuzz.sh 600 || status=1
 exit $status

@@ -1,16 +1,24 @@
 #include "app/engine/log.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 
 namespace sky::log {
 namespace {
 
+constexpr std::uintmax_t kDefaultFileLimit = 1u << 20;
+
 struct State {
     std::mutex mutex;
     std::ofstream file;
+    std::filesystem::path path;
+    std::uintmax_t fileBytes = 0;
+    std::uintmax_t fileLimit = kDefaultFileLimit;
+    bool failureReported = false;
     Level minLevel = Level::Info;
     bool quiet = false;
     bool capturing = false;
@@ -34,6 +42,34 @@ const char* prefix(Level level) {
     return "";
 }
 
+// When the file has reached its limit it becomes "<file>.1" (replacing the one before) and a
+// new file starts, so the log never takes more than about twice the limit. Lock held.
+void rotateIfFull(State& s) {
+    if (s.fileBytes < s.fileLimit) return;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(s.path, ec)) return;  // a device or a pipe stays
+    s.file.close();
+    std::filesystem::path previous = s.path;
+    previous += ".1";
+    std::filesystem::rename(s.path, previous, ec);
+    s.file.open(s.path, ec ? std::ios::app : std::ios::trunc);
+    s.fileBytes = 0;
+}
+
+// A log that cannot be written (a full disk) is said once on standard error; the lines go on
+// reaching standard error, and the file is tried again with every line. Lock held.
+void noteFileState(State& s) {
+    if (s.file.good()) return;
+    s.file.clear();
+    std::error_code ec;  // count what reached the file, not what was tried
+    std::uintmax_t size = std::filesystem::file_size(s.path, ec);
+    if (!ec) s.fileBytes = size;
+    if (s.failureReported) return;
+    s.failureReported = true;
+    std::fprintf(stderr, "[error] cannot write the log file %s: %s; its lines are lost until it can\n",
+                 s.path.c_str(), std::strerror(errno != 0 ? errno : EIO));
+}
+
 }  // namespace
 
 void write(Level level, std::string_view text) {
@@ -48,7 +84,10 @@ void write(Level level, std::string_view text) {
         std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
     }
     if (s.file.is_open()) {
+        rotateIfFull(s);
+        errno = 0;
         s.file << prefix(level) << text << '\n';
+        s.fileBytes += std::strlen(prefix(level)) + text.size() + 1;
         // Warnings and errors reach the disk at once; chatty lines are buffered, for half a
         // second at most, so a reader of the file (a test, a player's bug report) sees them.
         auto now = std::chrono::steady_clock::now();
@@ -56,6 +95,7 @@ void write(Level level, std::string_view text) {
             s.file.flush();
             s.lastFlush = now;
         }
+        noteFileState(s);
     }
 }
 
@@ -63,7 +103,23 @@ void setFile(const std::filesystem::path& path) {
     State& s = state();
     std::lock_guard lock(s.mutex);
     if (s.file.is_open()) s.file.close();
-    if (!path.empty()) s.file.open(path, std::ios::app);
+    s.path = path;
+    s.failureReported = false;
+    s.fileBytes = 0;
+    if (path.empty()) return;
+    std::error_code ec;
+    std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec) s.fileBytes = size;
+    s.file.open(path, std::ios::app);
+    if (!s.file.is_open()) {
+        s.failureReported = true;
+        std::fprintf(stderr, "[error] cannot open the log file %s: %s\n", path.c_str(), std::strerror(errno));
+    }
+}
+
+void setFileLimit(std::uintmax_t bytes) {
+    std::lock_guard lock(state().mutex);
+    state().fileLimit = bytes;
 }
 
 void setMinLevel(Level level) {

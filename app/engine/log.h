@@ -1,7 +1,9 @@
 // Developer log: every line goes to standard error and, once a file is set, to a file in the
-// data folder. Thread-safe, so the advertising stand-in's worker threads may log too.
+// data folder, kept to about twice its size limit. Thread-safe, so the advertising stand-in's
+// worker threads may log too.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -19,7 +21,11 @@ inline void warn(std::string_view text) { write(Level::Warn, text); }
 inline void error(std::string_view text) { write(Level::Error, text); }
 
 /// Also appends every later line to this file (created when missing). Empty path: stop.
+/// The file is rotated at its size limit: it becomes "<file>.1" and a new one starts. A file
+/// that cannot be written is reported once on standard error.
 void setFile(const std::filesystem::path& path);
+/// The size at which the file is rotated (default 1 MiB).
+void setFileLimit(std::uintmax_t bytes);
 /// Lines below this level are dropped (default Info; SKY_LOG_DEBUG-free builds stay quiet).
 void setMinLevel(Level level);
 /// Mutes standard error (tests and benchmarks); the file and the capture still receive lines.

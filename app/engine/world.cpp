@@ -376,7 +376,9 @@ void World::performSceneLoad(int index) {
     compactUpdates();
     sceneIndex_ = index;
     ++sceneLoads_;
+    failedScene_ = -1;
     if (loader_ && !loader_(*this, index)) {
+        failedScene_ = index;
         log::error("scene " + std::to_string(index) + " could not be loaded");
     } else {
         log::info("scene " + std::to_string(index) + " loaded");

@@ -114,6 +114,8 @@ public:
     bool sceneLoadPending() const { return pendingScene_ >= 0; }
     /// Number of completed scene loads (tests and benchmarks watch it).
     int sceneLoads() const { return sceneLoads_; }
+    /// Build index of the last scene load when its loader failed; -1 when it succeeded.
+    int failedSceneLoad() const { return failedScene_; }
 
     /// Set by the harness to stop the program at the end of the frame.
     void requestQuit() { quit_ = true; }
@@ -164,6 +166,7 @@ private:
     int sceneIndex_ = -1;
     int pendingScene_ = -1;
     int sceneLoads_ = 0;
+    int failedScene_ = -1;
     bool inFrame_ = false;
     bool quit_ = false;
     int updateHoles_ = 0;

@@ -24,6 +24,9 @@ struct BotRequest {
     std::vector<int> levels;
     /// Real seconds one level may take before the bots give up on it.
     double levelTimeout = 420;
+    /// Real seconds any other stage (the menu, waiting for the gameplay scene, leaving a
+    /// level) may take.
+    double stageTimeout = 120;
 };
 
 class GameModule {

@@ -1,7 +1,11 @@
 #include "app/runtime/options.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <set>
 #include <string_view>
+#include <vector>
 
 namespace sky {
 namespace {
@@ -10,6 +14,27 @@ template <class T>
 bool parseNumber(std::string_view s, T& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
+}
+
+// The shortest frame time a run accepts: below it a bot's level would take millions of frames.
+constexpr double kMinDt = 0.001;
+
+// Options that choose what the program does exclude one another, and no option may be given
+// twice: a run that silently took one of two answers would do something nobody asked for.
+std::string conflictOf(const std::vector<std::string_view>& given) {
+    std::set<std::string_view> seen;
+    for (std::string_view a : given) {
+        if (a == "-h") a = "--help";
+        if (!seen.insert(a).second) return std::string(a) + " is given twice";
+    }
+    std::vector<std::string_view> modes;
+    for (std::string_view m : {"--demo", "--campaign", "--check-data"}) {
+        if (seen.count(m)) modes.push_back(m);
+    }
+    if (modes.size() > 1) {
+        return std::string(modes[0]) + " and " + std::string(modes[1]) + " cannot be used together";
+    }
+    return {};
 }
 
 }  // namespace
@@ -31,7 +56,7 @@ std::string usageText() {
            "  --campaign          let the bots play every level in order through the menu\n"
            "  --check-data        load every scene, template and level, report errors, exit\n"
            "  --seed N            seed the random source (repeatable runs)\n"
-           "  --dt SECONDS        fixed frame time (headless default 1/60; a window uses\n"
+           "  --dt SECONDS        fixed frame time, 0.001 to 1 (headless default 1/60; a window uses\n"
            "                      real time unless this is given)\n"
            "  --size WxH          window size (default 1280x720)\n"
            "  --fullscreen        start in fullscreen (F11 toggles)\n"
@@ -47,8 +72,10 @@ std::optional<RuntimeOptions> parseOptions(int argc, char** argv, std::string* e
         if (error) *error = msg;
         return std::nullopt;
     };
+    std::vector<std::string_view> given;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
+        given.push_back(a);
         auto value = [&](std::string_view& out) {
             if (i + 1 >= argc) return false;
             out = argv[++i];
@@ -91,7 +118,9 @@ std::optional<RuntimeOptions> parseOptions(int argc, char** argv, std::string* e
             s = std::string(v);
             char* end = nullptr;
             o.fixedDt = std::strtod(s.c_str(), &end);
-            if (end == s.c_str() || *end || o.fixedDt <= 0 || o.fixedDt > 1) return fail("--dt needs seconds between 0 and 1");
+            if (end == s.c_str() || *end || !std::isfinite(o.fixedDt) || o.fixedDt < kMinDt || o.fixedDt > 1) {
+                return fail("--dt needs seconds from 0.001 to 1");
+            }
             o.fixedDtGiven = true;
         } else if (a == "--size") {
             if (!value(v)) return fail("--size needs WxH");
@@ -113,6 +142,7 @@ std::optional<RuntimeOptions> parseOptions(int argc, char** argv, std::string* e
             return fail("unknown option '" + std::string(a) + "' (see --help)");
         }
     }
+    if (std::string conflict = conflictOf(given); !conflict.empty()) return fail(conflict);
     return o;
 }
 

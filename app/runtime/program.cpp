@@ -2,13 +2,12 @@
 // the data checker.
 #include "app/runtime/program.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "app/physics/physics_system.h"
+#include "app/runtime/data_folders.h"
 #include "app/runtime/game_module.h"
 #include "app/runtime/options.h"
 #include "app/runtime/platform_components.h"
@@ -47,12 +46,19 @@ int runProgram(int argc, char** argv, GameModule& game) {
         std::fprintf(stderr, "skyport: --demo needs a level number 1 to %d\n", int(levels.size()));
         return 2;
     }
+    if (std::string why; !options->dataDir.empty() && !prepareDataDir(options->dataDir, &why)) {
+        std::string shown = options->dataDir.string();
+        if (shown.size() > 80) shown = shown.substr(0, 60) + "...";
+        std::fprintf(stderr, "skyport: --data-dir %s: %s\n", shown.c_str(), why.c_str());
+        return 2;
+    }
     bool bots = options->demo > 0 || options->campaign;
     std::filesystem::path scratch;
     if (bots && options->dataDir.empty()) {
-        // The bots start from a fresh data folder unless one is given; it goes afterwards.
-        std::string pattern = (std::filesystem::temp_directory_path() / "skyport-demo-XXXXXX").string();
-        if (char* dir = ::mkdtemp(pattern.data())) options->dataDir = scratch = dir;
+        // The bots start from a fresh data folder unless one is given; it goes afterwards,
+        // and folders that killed runs left behind go at the next start.
+        removeStaleDemoFolders();
+        options->dataDir = scratch = makeDemoFolder();
     }
     struct RemoveScratch {
         std::filesystem::path dir;

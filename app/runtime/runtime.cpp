@@ -60,7 +60,13 @@ bool Runtime::init() {
     log::info("data folder: " + platform_->dataDir().string());
 
     store_ = SettingsStore::open(platform_->dataDir());
-    if (store_->recovered()) log::warn(store_->recoveryNotice());
+    if (!store_->recoveryNotice().empty()) log::warn(store_->recoveryNotice());
+    // A window shows the player the notice; a headless run (a bot, a test) whose progress
+    // would go nowhere stops instead.
+    if (store_->anotherInstanceRunning() && options_.headless) {
+        log::error("another Skyport is running with the data folder " + platform_->dataDir().string());
+        return false;
+    }
 
     registerPlatformComponents(data::Registry::instance());
     game_.registerComponents(data::Registry::instance());
@@ -137,6 +143,7 @@ int Runtime::run() {
                                                                 : std::min(now - lastReal_, 0.25);
         lastReal_ = now;
         frame(dt);
+        if (stopAfterFailedLoad()) break;
         bool last = options_.frames >= 0 && framesRun_ >= options_.frames;
         if (last && !options_.screenshot.empty()) takeScreenshot();
         platform_->swapBuffers();

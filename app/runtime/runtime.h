@@ -55,6 +55,9 @@ public:
 private:
     void handleEvents(double dt);
     void takeScreenshot();
+    /// After a frame: a failed scene load stops a headless run (true) or puts up the error
+    /// screen in a window; either way the exit code says it failed.
+    bool stopAfterFailedLoad();
 
     GameModule& game_;
     RuntimeOptions options_;
@@ -67,6 +70,7 @@ private:
     long long framesRun_ = 0;
     int exitCode_ = 0;
     double lastReal_ = 0;
+    bool loadErrorShown_ = false;
 };
 
 }  // namespace sky

@@ -1,5 +1,7 @@
 #include "app/runtime/systems.h"
 
+#include <random>
+
 #include "app/audio/audio.h"
 #include "app/audio/components.h"
 #include "app/input/input.h"
@@ -30,7 +32,9 @@ private:
     tween::TweenSystem& tweens_;
 };
 
-/// In the deterministic advertising mode the network's clock is the game's real time.
+/// With the manual advertising clock (headless runs, --test-ads) the network's clock is the
+/// game's unscaled time, so a run repeats frame for frame and adverts keep pace with a game
+/// that runs faster than real time.
 class AdClock : public EngineSystem {
 public:
     explicit AdClock(ads::AdNetwork& n) : network_(n) {}
@@ -56,6 +60,17 @@ RuntimeSystems::~RuntimeSystems() {
 }
 
 namespace {
+
+// The advertising stand-in a run gets. A window keeps the network's own real-time worker; a
+// headless run, whose frames come faster than real time, drives it with the game's time.
+// Its randomness comes from --seed when one is given. --test-ads also fixes every delay.
+ads::NetworkConfig advertisingConfig(const RuntimeOptions& options) {
+    ads::NetworkConfig nc;
+    nc.testMode = options.testAds || options.headless;
+    nc.seed = options.seed ? *options.seed : std::random_device{}();
+    if (!options.testAds) nc.loadDelaySpread = 0.8;
+    return nc;
+}
 
 std::unique_ptr<gfx::Renderer> makeRenderer(Runtime& rt) {
     gfx::RendererConfig rc;
@@ -117,9 +132,8 @@ std::unique_ptr<RuntimeSystems> createSystems(Runtime& rt, input::BindingTable b
     w.provide<RenderSystem>(s->render.get());
     s->render->addOverlaySource([uiSys, world](gfx::UiList& out, int, int) { drawMinimaps(*world, *uiSys, out); });
 
-    ads::NetworkConfig nc;
-    nc.testMode = rt.options().testAds;
-    s->adNetwork = std::make_unique<ads::AdNetwork>(nc);
+    s->adNetwork = std::make_unique<ads::AdNetwork>(advertisingConfig(rt.options()));
+    ads::NetworkConfig nc = s->adNetwork->config();
     s->adPump = std::make_unique<ads::MainThreadPump>(*s->adNetwork);
     if (nc.testMode) {
         s->adClock = std::make_unique<AdClock>(*s->adNetwork);

@@ -1,5 +1,6 @@
 #include "app/scenedata/scenedata.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -136,6 +137,32 @@ bool AssetLibrary::buildComponents(SceneObject& obj, const Json& list, LoadConte
     return true;
 }
 
+namespace {
+
+// Marks a template as being built for as long as the guard lives.
+class BuildingTemplate {
+public:
+    BuildingTemplate(std::vector<std::string>& chain, const std::string& name) : chain_(chain) {
+        chain_.push_back(name);
+    }
+    ~BuildingTemplate() { chain_.pop_back(); }
+    BuildingTemplate(const BuildingTemplate&) = delete;
+    BuildingTemplate& operator=(const BuildingTemplate&) = delete;
+
+private:
+    std::vector<std::string>& chain_;
+};
+
+}  // namespace
+
+std::string AssetLibrary::templateCycle(const std::string& name) const {
+    auto first = std::find(building_.begin(), building_.end(), name);
+    if (first == building_.end()) return {};
+    std::string cycle = "template";
+    for (auto it = first; it != building_.end(); ++it) cycle += (it == first ? " " : " \u2192 ") + *it;
+    return cycle + " \u2192 " + name;
+}
+
 SceneObject* AssetLibrary::buildTree(World& world, const Json& node, LoadContext& ctx,
                                      const std::string& pointer, int depth) {
     try {
@@ -165,6 +192,10 @@ SceneObject* AssetLibrary::buildNode(World& world, const Json& node, LoadContext
             return nullptr;
         }
         std::string name = t.get<std::string>();
+        if (std::string cycle = templateCycle(name); !cycle.empty()) {
+            ctx.error(pointer + "/template", "templates include each other: " + cycle);
+            return nullptr;
+        }
         const Json* tree = templateTree(name);
         if (!tree) {
             ctx.error(pointer + "/template", "no usable template named '" + name + "'");
@@ -177,7 +208,10 @@ SceneObject* AssetLibrary::buildNode(World& world, const Json& node, LoadContext
         configure(*sub);
         sub->setWorld(&world);
         sub->setParent(&ctx);
-        obj = buildTree(world, *tree, *sub, "", depth + 1);
+        {
+            BuildingTemplate guard(building_, name);
+            obj = buildTree(world, *tree, *sub, "", depth + 1);
+        }
         if (!obj) {
             for (const auto& e : sub->errors()) ctx.error(pointer, e);
             return nullptr;
@@ -249,7 +283,15 @@ SceneObject* AssetLibrary::instantiate(World& world, const TemplateRef& ref, con
     LoadContext ctx("template " + ref.name);
     configure(ctx);
     ctx.setWorld(&world);
-    SceneObject* obj = buildTree(world, *tree, ctx, "");
+    if (std::string cycle = templateCycle(ref.name); !cycle.empty()) {
+        log::error("cannot instantiate " + cycle + " inside itself");
+        return nullptr;
+    }
+    SceneObject* obj = nullptr;
+    {
+        BuildingTemplate guard(building_, ref.name);
+        obj = buildTree(world, *tree, ctx, "");
+    }
     if (!obj) {
         for (const auto& e : ctx.errors()) log::error(e);
         return nullptr;
@@ -289,25 +331,31 @@ std::vector<std::string> AssetLibrary::sceneFiles() const {
 }
 
 bool AssetLibrary::loadScene(World& world, int index) {
+    lastSceneFile_.clear();
+    lastSceneErrors_.clear();
+    auto fail = [this](std::string error) {
+        log::error(error);
+        lastSceneErrors_.push_back(std::move(error));
+        return false;
+    };
     auto files = sceneFiles();
     if (index < 0 || index >= static_cast<int>(files.size())) {
-        log::error("no scene with build index " + std::to_string(index));
-        return false;
+        lastSceneFile_ = "scenes/scenes.json";
+        return fail("no scene with build index " + std::to_string(index));
     }
     std::string rel = "scenes/" + files[static_cast<std::size_t>(index)];
+    lastSceneFile_ = rel;
     Json j;
     std::string err;
     std::filesystem::path p = resolve(rel);
     if (p.empty() || !loadFile(p, j, err)) {
-        log::error(err.empty() ? rel + ": outside the asset folder" : err);
-        return false;
+        return fail(err.empty() ? rel + ": outside the asset folder" : err);
     }
     LoadContext ctx(rel);
     configure(ctx);
     ctx.setWorld(&world);
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
-        log::error(rel + ": /objects: expected a list of objects");
-        return false;
+        return fail(rel + ": /objects: expected a list of objects");
     }
     // Build every root detached under a temporary holder, resolve references, then attach
     // the roots in order so created events run on a complete tree.
@@ -322,6 +370,7 @@ bool AssetLibrary::loadScene(World& world, int index) {
     for (const auto& e : ctx.errors()) log::error(e);
     for (auto* o : std::vector<SceneObject*>(holder.children())) world.attach(*o, nullptr);
     world.destroy(holder);
+    if (!ctx.ok()) lastSceneErrors_ = ctx.errors();
     return ctx.ok();
 }
 

@@ -40,6 +40,10 @@ public:
     std::vector<std::string> sceneFiles() const;
     /// Clears nothing: builds scene `index` into the world (used as the world's loader).
     bool loadScene(World& world, int index);
+    /// Why the last loadScene() failed: its file (relative to the asset folder) and every
+    /// error, "FILE: /pointer: what"; empty after a load that succeeded.
+    const std::string& lastSceneFile() const { return lastSceneFile_; }
+    const std::vector<std::string>& lastSceneErrors() const { return lastSceneErrors_; }
 
     /// Builds a template at a position and rotation, optionally under a parent. The copy is
     /// live (its created events have run) when this returns; nullptr on error.
@@ -69,8 +73,15 @@ private:
                            int depth);
     bool buildComponents(SceneObject& obj, const Json& list, LoadContext& ctx,
                          const std::string& pointer);
+    /// Names the cycle ("template a → b → a") when `name` is already being built; empty
+    /// otherwise.
+    std::string templateCycle(const std::string& name) const;
     std::filesystem::path root_;
     ScratchSetup scratchSetup_;
+    // The templates being built right now, outermost first: one met again closes a cycle.
+    std::vector<std::string> building_;
+    std::string lastSceneFile_;
+    std::vector<std::string> lastSceneErrors_;
     std::map<std::string, Json, std::less<>> templates_;
     std::map<std::string, std::string, std::less<>> brokenTemplates_;
 };

@@ -54,6 +54,29 @@ std::optional<std::string> textValue(sqlite3_stmt* row) {
     return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 1)));
 }
 
+// A value that cannot be read is reported once per key and session: the game reads some keys
+// every frame, and one line says all there is to say.
+void warnUnreadable(const SettingsStore::Impl& impl, std::string_view key, const std::string& what) {
+    if (!impl.unreadableLogged.emplace(key).second)
+        return;
+    log::warn("settings store: key " + quoted(key) + " " + what +
+              "; reading the default and leaving the stored value in place");
+}
+
+// True when a kept row of the given type holds a value of that type.
+bool holdsValid(sqlite3_stmt* row, std::string_view type) {
+    if (type == kIntType)
+        return intValue(row).has_value();
+    if (type == kFloatType)
+        return floatValue(row).has_value();
+    return textValue(row).has_value();
+}
+
+std::string storedType(sqlite3_stmt* row) {
+    const auto* stored = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+    return stored != nullptr ? stored : "";
+}
+
 // Looks the key up and, when it holds a value of the wanted type, converts it while the
 // statement still holds the row. Anything else yields def; bad data is logged, never thrown.
 template <typename T, typename Convert>
@@ -70,30 +93,87 @@ T readValue(const SettingsStore::Impl& impl, std::string_view key, std::string_v
                    ": " + sqlite3_errmsg(impl.db.get()) + "; using the default");
         return def;
     }
-    const auto* stored = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    if (stored == nullptr || type != stored)
+    std::string stored = storedType(stmt);
+    if (stored != type) {
+        warnUnreadable(impl, key, "holds a value of type \"" + stored + "\" where " +
+                                      std::string(type) + " is expected");
         return def;
+    }
     std::optional<T> value = convert(stmt);
     if (value)
         return *value;
-    log::warn("settings store: key " + quoted(key) + " is stored as " + std::string(type) +
-              " but its value is not a valid " + std::string(type) + "; using the default");
+    warnUnreadable(impl, key, "is stored as " + std::string(type) +
+                                  " but its value is not a valid " + std::string(type));
     return def;
 }
 
-// Stores one row; the statement runs in autocommit mode, so it is one durable transaction.
+// True when the key is absent or already holds a valid value of the type about to be written,
+// so writing over it loses nothing that could still be read.
+bool safeToOverwrite(const SettingsStore::Impl& impl, std::string_view key, std::string_view type) {
+    sqlite3_stmt* stmt = impl.getStmt.get();
+    StmtScope scope(stmt);
+    bindText(stmt, 1, key);
+    if (sqlite3_step(stmt) != SQLITE_ROW)
+        return true;
+    return storedType(stmt) == type && holdsValid(stmt, type);
+}
+
+// Copies an unreadable value to "<key>#unreadable" (the first one kept there stays), so the
+// write that follows does not destroy what the player had. Part of the write's transaction.
+bool keepAside(SettingsStore::Impl& impl, std::string_view key) {
+    sqlite3* db = impl.db.get();
+    sqlite3_stmt* raw = nullptr;
+    const char* sql =
+        "INSERT OR IGNORE INTO kv(key, type, value) SELECT ?2, type, value FROM kv WHERE key = ?1";
+    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK)
+        return false;
+    store_detail::StmtPtr stmt(raw);
+    std::string aside = std::string(key) + "#unreadable";
+    bindText(raw, 1, key);
+    bindText(raw, 2, aside);
+    if (sqlite3_step(raw) != SQLITE_DONE)
+        return false;
+    log::warn("settings store: the unreadable value of key " + quoted(key) + " is kept as " +
+              quoted(std::string_view(aside)) + " before it is overwritten");
+    return true;
+}
+
+// Stores one row; the statement runs in autocommit mode, so it is one durable transaction. A
+// value that could not be read is first kept aside, in the same transaction.
 template <typename Bind>
 void writeValue(SettingsStore::Impl& impl, std::string_view key, std::string_view type,
                 Bind bindValue) {
-    sqlite3_stmt* stmt = impl.setStmt.get();
-    StmtScope scope(stmt);
-    bindText(stmt, 1, key);
-    bindText(stmt, 2, type);
-    bindValue(stmt);
-    if (sqlite3_step(stmt) != SQLITE_DONE) {
-        log::error("settings store: cannot write key " + quoted(key) + " to " + where(impl) + ": " +
-                   sqlite3_errmsg(impl.db.get()));
+    sqlite3* db = impl.db.get();
+    bool aside = !safeToOverwrite(impl, key, type);
+    if (aside) {
+        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK ||
+            !keepAside(impl, key)) {
+            log::error("settings store: cannot keep the unreadable value of key " + quoted(key) +
+                       " aside (" + sqlite3_errmsg(db) + "); it is not overwritten");
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return;
+        }
     }
+    bool written = false;
+    {
+        sqlite3_stmt* stmt = impl.setStmt.get();
+        StmtScope scope(stmt);
+        bindText(stmt, 1, key);
+        bindText(stmt, 2, type);
+        bindValue(stmt);
+        written = sqlite3_step(stmt) == SQLITE_DONE;
+    }
+    if (written && aside)
+        written = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!written) {
+        log::error("settings store: cannot write key " + quoted(key) + " to " + where(impl) + ": " +
+                   sqlite3_errmsg(db));
+        if (aside)
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return;
+    }
+    if (aside)
+        impl.unreadableLogged.erase(std::string(key));
 }
 
 }  // namespace
@@ -144,6 +224,9 @@ bool SettingsStore::hasKey(std::string_view key) const {
 
 bool SettingsStore::recovered() const {
     return impl_->recovered;
+}
+bool SettingsStore::anotherInstanceRunning() const {
+    return impl_->otherInstance;
 }
 std::string SettingsStore::recoveryNotice() const {
     return impl_->notice;

@@ -2,9 +2,12 @@
 // file in the data folder. Values are 32-bit ints, 32-bit floats or text, addressed by
 // case-sensitive keys. Every write is its own transaction and is on disk when the call returns.
 //
-// Bad data never crashes and never loses stored progress: a damaged file found at open is moved
-// aside (never deleted) and the last good backup is restored; a stored value of the wrong shape
-// reads as the caller's default with a logged warning.
+// Bad data never crashes and never loses stored progress: a file that SQLite itself proves
+// damaged is moved aside (never deleted) and the last good backup is restored. A file that
+// cannot be used for another reason (full disk, no permission, read-only, another copy of the
+// game holding the folder) stays untouched and the session runs from memory with a notice. A
+// stored value of the wrong shape reads as the caller's default with a warning logged once; a
+// write over it first keeps it under "<key>#unreadable", so it is never silently destroyed.
 //
 // Threading: the store belongs to the main thread. It takes no locks; calling it from two threads
 // at once is a programmer error.
@@ -19,10 +22,11 @@ namespace sky {
 
 class SettingsStore {
 public:
-    /// Opens <dir>/settings.db, creating the folder and the file when missing. Never throws on
-    /// bad files: a damaged one is moved aside and replaced by the backup (see recovered()).
-    /// When no file can be written at all, the store keeps values in memory for this session
-    /// and recoveryNotice() says so.
+    /// Opens <dir>/settings.db, creating the folder and the file when missing, and locks the
+    /// folder against other processes (waiting briefly for one that is closing). Never throws
+    /// on bad files: a damaged one is moved aside and replaced by the backup (see recovered()).
+    /// When the file cannot be used, the store keeps values in memory for this session,
+    /// starting from what could be read, and recoveryNotice() says so.
     static std::unique_ptr<SettingsStore> open(const std::filesystem::path& dir);
     /// A store that lives in memory only: same behaviour, nothing on disk (for tests).
     static std::unique_ptr<SettingsStore> openInMemory();
@@ -50,6 +54,8 @@ public:
 
     /// True when open() found the file damaged and moved it aside.
     bool recovered() const;
+    /// True when another process held the data folder, so this store runs from memory.
+    bool anotherInstanceRunning() const;
     /// A short sentence for the player about what open() had to do; empty when all was well.
     std::string recoveryNotice() const;
     /// The database file (empty for an in-memory store).

@@ -54,6 +54,8 @@ DbStatus createDatabase(const std::filesystem::path& file) {
     status = execSql(db.get(), kCreateTable);
     db.reset();
     if (!status.ok()) {
+        std::error_code ec;  // a full disk leaves a part-made file that holds nothing
+        std::filesystem::remove(temp, ec);
         return status;
     }
     std::error_code ec;
@@ -77,6 +79,8 @@ DbStatus attachConnection(SettingsStore::Impl& impl, DbPtr db, bool onDisk) {
         return status;
     // A kv table of another shape fails here, which counts as a damaged file.
     StmtPtr get = prepareKept(db.get(), kGetSql, status);
+    if ((status.code & 0xff) == SQLITE_ERROR)
+        return {SQLITE_CORRUPT, "the settings table has another shape: " + status.message};
     if (!status.ok())
         return status;
     StmtPtr set = prepareKept(db.get(), kSetSql, status);

@@ -2,22 +2,29 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 
+#include "app/store/instance_lock.h"
 #include "app/store/sqlite_handle.h"
 #include "app/store/store.h"
 
 namespace sky {
 
 struct SettingsStore::Impl {
-    // The connection is declared first so the statements are finalized before it closes.
+    // Released last, once the connection has closed.
+    store_detail::InstanceLock lock;
+    // The connection is declared before the statements so they are finalized before it closes.
     store_detail::DbPtr db;
     store_detail::StmtPtr getStmt;
     store_detail::StmtPtr setStmt;
     store_detail::StmtPtr deleteStmt;
     std::filesystem::path path;
     bool recovered = false;
+    bool otherInstance = false;
     std::string notice;
+    // Keys whose stored value could not be read, each logged once per session.
+    mutable std::set<std::string, std::less<>> unreadableLogged;
 };
 
 namespace store_detail {

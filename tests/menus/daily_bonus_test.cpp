@@ -98,7 +98,7 @@ TEST(claimBonus, FirstStartSeedsTheLastClaimAndPaysAtOnce) {
     EXPECT_TRUE(s.menu->dailyBonusAnimation->activeSelf());
     EXPECT_FALSE(s.bonus->bonusAnimation->activeSelf());
     s.tick();
-    EXPECT_EQ(s.bonus->countdownText->text, "23 H 59 M 58 Sec.");
+    EXPECT_EQ(s.bonus->countdownText->text, "23 H 59 M 59 Sec.");  // a day from the claim
     EXPECT_FALSE(s.buttonAnimator->enabled());
 }
 
@@ -117,14 +117,34 @@ TEST(claimBonus, APressPaysOnlyOnceAFullDayHasPassed) {
     EXPECT_EQ(s.coins(), 1000);
 }
 
-TEST(claimBonus, TheClockMovedBackTwoDaysMakesTheBonusDue) {
+// Moving the clock to and fro must not farm the bonus: a clock set back before the last
+// claim pays nothing, the countdown shows the whole wait, and it pays once the clock is a
+// day past the last claim again. A jump forward pays one bonus.
+TEST(claimBonus, AClockMovedBackPaysNothingUntilADayPastTheLastClaim) {
     BonusScene s;
     s.build();
     s.bonus->claimBonus();
+    ASSERT_EQ(s.coins(), 750);
     s.clock.advance(-2 * 86400);
     s.bonus->claimBonus();
+    EXPECT_EQ(s.coins(), 750);
+    EXPECT_EQ(s.store->getInt("LastOpened_Day"), 1);  // the claim of 1 March stands
+    s.store->setInt("ShowRemainingTime", 1);
+    s.tick();
+    // Two days back plus the day to wait, less the second ticked: just under three days,
+    // which the countdown's format rounds up in hours.
+    EXPECT_EQ(s.bonus->countdownText->text, "2 DAYS 24 H ");
+    EXPECT_FALSE(s.buttonAnimator->enabled());
+    s.clock.advance(2 * 86400);  // back to the right time: still less than a day after
+    s.bonus->claimBonus();
+    EXPECT_EQ(s.coins(), 750);
+    s.clock.advance(86400);
+    s.bonus->claimBonus();
     EXPECT_EQ(s.coins(), 1000);
-    EXPECT_EQ(s.store->getInt("LastOpened_Day"), 27);
+    s.clock.advance(5 * 86400);  // forward five days: one bonus, not five
+    s.bonus->claimBonus();
+    s.bonus->claimBonus();
+    EXPECT_EQ(s.coins(), 1250);
 }
 
 TEST(claimBonus, ALaterVisitCountsDownToADayAfterTheStoredClaim) {

@@ -10,6 +10,7 @@
 #include "app/audio/components.h"
 #include "app/engine/engine.h"
 #include "app/store/store.h"
+#include "core/stored_keys.h"
 #include "core/sound_manager.h"
 
 namespace {
@@ -196,3 +197,18 @@ TEST_F(Sound, MissingSourceIsLoggedNotFatal) {
 }
 
 }  // namespace
+
+// A volume outside 0 to 1 (a damaged file, a tool) is clamped on reading, with a log line;
+// reading alone changes nothing stored.
+TEST(StoredVolume, OutOfRangeValuesAreClampedWithALogLine) {
+    auto store = sky::SettingsStore::openInMemory();
+    const std::pair<float, float> cases[] = {{-50.f, 0.f}, {1e30f, 1.f}, {0.4f, 0.4f}};
+    for (auto [stored, want] : cases) {
+        store->setFloat("savedVolume", stored);
+        sky::log::startCapture();
+        EXPECT_FLOAT_EQ(sky::keys::readVolume(*store, sky::keys::kSavedVolume), want) << stored;
+        EXPECT_EQ(sky::log::capturedContains("is outside 0 to 1"), stored != want) << stored;
+        sky::log::stopCapture();
+        EXPECT_FLOAT_EQ(store->getFloat("savedVolume"), stored);
+    }
+}

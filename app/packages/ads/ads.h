@@ -12,8 +12,10 @@
 //
 // Test mode (NetworkConfig::testMode) replaces the wall clock with a manual one: nothing
 // completes until advance() moves it, which runs every job that has fallen due on the worker
-// thread and returns once they have all fired. Outcomes come from a generator seeded from the
-// configuration, so a run with the same calls in the same order gives the same results.
+// thread and returns once they have all fired. Headless runs drive it with the game's own
+// time, so adverts keep pace with a game that runs faster than real time. Outcomes and load
+// delays come from a generator seeded from the configuration, so a run with the same calls in
+// the same order gives the same results.
 #pragma once
 
 #include <cstdint>
@@ -150,13 +152,15 @@ private:
 struct NetworkConfig {
     float fillRate = 1.0f;            ///< chance (0..1) that a load finds an advert
     double loadDelaySeconds = 0.6;    ///< from load() to the loaded / failed notification
+    double loadDelaySpread = 0;       ///< each load takes up to this much longer, drawn from
+                                      ///< the seeded generator (a network's varying latency)
     double initDelaySeconds = 0.3;    ///< from initialize() to its completion
     double rewardedSeconds = 5;       ///< countdown of a rewarded video before the reward
     double interstitialSeconds = 3;   ///< countdown of an interstitial before it can close
     double autoCloseSeconds = 0;      ///< >0: full-screen adverts close this long after they
                                       ///< become closable (unattended runs); 0: the user closes
     std::vector<AdFormat> failFormats;///< every load of these formats fails
-    std::uint64_t seed = 1;           ///< for the fill decisions
+    std::uint64_t seed = 1;           ///< for the fill decisions and the load delays
     bool testMode = false;            ///< manual clock, see advance()
 };
 

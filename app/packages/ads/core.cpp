@@ -53,6 +53,12 @@ bool Core::decideFill(AdFormat format, std::string* error) {
     return true;
 }
 
+double Core::loadDelay() {
+    if (config.loadDelaySpread <= 0) return config.loadDelaySeconds;  // no draw: fills stay put
+    std::uniform_real_distribution<double> spread(0.0, config.loadDelaySpread);
+    return config.loadDelaySeconds + spread(random_);
+}
+
 bool Core::dueJob(std::size_t* index) const {
     double t = now();
     bool found = false;

@@ -50,6 +50,9 @@ public:
     bool cancel(std::uint64_t job);
     /// Decides whether a load of this format fills. Lock held.
     bool decideFill(AdFormat format, std::string* error);
+    /// Seconds the load just decided takes: the configured delay plus a seeded draw within
+    /// the spread. Lock held.
+    double loadDelay();
     /// Closes the full-screen advert on screen and queues its closed / dismissed notification.
     /// A rewarded video closed before its reward loses it. False when nothing can close. Lock held.
     bool closeFullScreen();

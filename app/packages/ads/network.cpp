@@ -122,7 +122,7 @@ void startLoad(T& ad, std::weak_ptr<Core> weakCore, std::uint64_t id, const AdRe
     std::string error;
     bool filled = core->decideFill(rec.format, &error);
     Core* raw = core.get();
-    core->schedule(core->config.loadDelaySeconds, [raw, id, seq, filled, error, self] {
+    core->schedule(core->loadDelay(), [raw, id, seq, filled, error, self] {
         {
             std::lock_guard inner(raw->mutex);
             auto r = raw->records.find(id);

@@ -117,7 +117,7 @@ void AdNetwork::loadAppOpen(const std::string& unitId, Orientation orientation,
     Core* raw = core_.get();
     std::uint64_t id = ad->id_;
     // The job owns the advert until it is handed over; a failed load drops it.
-    core_->schedule(core_->config.loadDelaySeconds,
+    core_->schedule(core_->loadDelay(),
                     [raw, id, filled, error, ad, cb = std::move(callback)]() mutable {
                         {
                             std::lock_guard inner(raw->mutex);

@@ -35,15 +35,20 @@ TEST(Options, ValuesAreTakenAndAFixedFrameTimeIsMarkedAsGiven) {
     EXPECT_EQ(o->seed, 7u);
 }
 
-TEST(Options, BadValuesAreRefusedWithAMessage) {
+TEST(Options, BadValuesAndConflictsAreRefusedWithAMessage) {
     const std::vector<std::vector<std::string>> bad = {
         {"--dt", "0"}, {"--dt", "2"}, {"--dt", "fast"}, {"--dt"}, {"--quality", "9"},
         {"--size", "wide"}, {"--frames", "many"}, {"--no-such-option"},
+        // not a number, or so short a frame that a level never ends
+        {"--dt", "nan"}, {"--dt", "-nan"}, {"--dt", "inf"}, {"--dt", "1e-300"},
+        // one answer taken silently out of two
+        {"--demo", "1", "--demo", "2"}, {"--demo", "2", "--campaign"},
+        {"--check-data", "--campaign"}, {"--frames", "10", "--frames", "20"},
     };
     for (const auto& args : bad) {
         std::string error;
-        EXPECT_FALSE(parse(args, &error)) << args[0];
-        EXPECT_FALSE(error.empty()) << args[0];
+        EXPECT_FALSE(parse(args, &error)) << testing::PrintToString(args);
+        EXPECT_FALSE(error.empty()) << testing::PrintToString(args);
     }
 }
 

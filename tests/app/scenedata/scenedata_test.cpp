@@ -168,6 +168,55 @@ TEST_F(AssetDir, ErrorsNameTheFileThePointerAndWhatWasExpected) {
     }
 }
 
+// Templates that include each other: the cycle is found at its first repeat and named once,
+// in the checker and in the game's loader alike. Two children per template would double the
+// tree at every level if the loader followed the cycle down to its nesting limit.
+TEST_F(AssetDir, TemplateCyclesAreNamedOnce) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> templates;  // name, the one it includes
+        const char* cycle;
+    };
+    const Case cases[] = {
+        {"itself", {{"a", "a"}}, "template a \u2192 a"},
+        {"each other", {{"a", "b"}, {"b", "a"}}, "template a \u2192 b \u2192 a"},
+        {"three", {{"a", "b"}, {"b", "c"}, {"c", "a"}}, "template a \u2192 b \u2192 c \u2192 a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [name, includes] : c.templates) {
+            write(std::string("templates/") + name + ".json",
+                  std::string(R"({"name": "N", "children": [{"template": ")") + includes +
+                      R"("}, {"template": ")" + includes + R"("}]})");
+        }
+        write("scenes/main.json", R"({"objects": [{"name": "Root", "children": [{"template": "a"}]}]})");
+        data::AssetLibrary lib(root);
+        std::vector<std::string> errors = lib.checkAll();
+        std::string cycle = c.cycle;
+        bool named = false;
+        for (const auto& e : errors) {
+            std::size_t at = e.find(cycle);
+            named = named || at != std::string::npos;
+            if (at != std::string::npos) {
+                EXPECT_EQ(e.find(cycle, at + 1), std::string::npos) << e;
+            }
+            EXPECT_LT(e.size(), 400u) << e;
+        }
+        EXPECT_TRUE(named) << (errors.empty() ? std::string("no errors") : errors[0]);
+
+        // The game's loader says the same and fails the scene.
+        World w;
+        w.provide(&lib);
+        log::startCapture();
+        EXPECT_FALSE(lib.loadScene(w, 0));
+        EXPECT_TRUE(log::capturedContains(cycle));
+        log::stopCapture();
+        for (const auto& [name, includes] : c.templates) {
+            std::filesystem::remove(root / "templates" / (std::string(name) + ".json"));
+        }
+    }
+}
+
 TEST_F(AssetDir, BrokenJsonIsReportedWithoutACrash) {
     write("scenes/main.json", R"({"objects": [ {"name": "A" )");
     write("templates/bad.json", "not json");

@@ -30,6 +30,11 @@ int killRuns() {
 [[noreturn]] void writeUntilKilled(const std::filesystem::path& dir, int ackFd) {
     log::setQuiet(true);
     auto store = SettingsStore::open(dir);
+    // Tells the parent the store is open, so its random delay falls among the writes rather
+    // than in an opening that a busy machine can make longer than the whole delay.
+    int ready = 0;
+    if (write(ackFd, &ready, sizeof ready) != static_cast<ssize_t>(sizeof ready))
+        _exit(2);
     for (int n = store->getInt("counter") + 1;; ++n) {
         store->setInt("k" + std::to_string(n), n);
         store->setInt("counter", n);
@@ -64,6 +69,8 @@ TEST(StoreKill, AcknowledgedWritesSurviveSigkill) {
             writeUntilKilled(dir.path(), fds[1]);
         }
         close(fds[1]);
+        int ready = -1;
+        ASSERT_EQ(read(fds[0], &ready, sizeof ready), static_cast<ssize_t>(sizeof ready));
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
         kill(pid, SIGKILL);
         int status = 0;

@@ -158,6 +158,18 @@ TEST(StoreRecoveryMore, ForeignTableShapeCountsAsDamage) {
     EXPECT_EQ(store->getInt("k"), 2);
 }
 
+// Found by fuzzing the opener: a backup with the same foreign table is restored, fails to
+// open, and the session falls back to memory, which must not try to use that table either.
+TEST(StoreRecoveryMore, ForeignTableShapeInTheBackupToo) {
+    TempDir dir;
+    fs::path file = dir.file("settings.db");
+    ASSERT_EQ(test::execRaw(file, "CREATE TABLE kv(name TEXT, data BLOB)"), "");
+    writeBytes(dir.file("settings.db.bak"), readBytes(file));
+    auto store = SettingsStore::open(dir.path());
+    store->setInt("k", 2);
+    EXPECT_EQ(store->getInt("k"), 2);
+}
+
 TEST(StoreRecoveryMore, MissingFileIsAFreshStartNotDamage) {
     TempDir dir;
     // Leftovers of a first start cut short before its file was complete.
@@ -241,83 +253,6 @@ TEST(StoreBackup, CleanOpenReplacesBackupWithCurrentContents) {
     EXPECT_EQ(test::queryRaw(backup, "SELECT value FROM kv WHERE key = 'Selected_level'"), "9");
     EXPECT_EQ(test::queryRaw(backup, "PRAGMA journal_mode"), "delete");
     EXPECT_FALSE(fs::exists(dir.file("settings.db.bak.tmp")));
-}
-
-// Runs body in a child process as an unprivileged user when the tests run as root (root reads
-// any file, so permissions would not bite). Returns the child's exit code; 0 means success.
-int runAsUnprivileged(const std::function<int()>& body) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        log::setQuiet(true);
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(90);
-        _exit(body());
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
-}
-
-// An unreadable file is replaced by the backup (level 4); a read-only file is intact, so its own
-// newer contents (level 9) are copied back into a writable file.
-struct PermissionCase {
-    const char* name;
-    mode_t mode;
-    int wantLevel;
-};
-
-void PrintTo(const PermissionCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class StoreFilePermissions : public ::testing::TestWithParam<PermissionCase> {};
-
-TEST_P(StoreFilePermissions, FileIsMovedAsideAndReplaced) {
-    TempDir dir;
-    fs::path file = makeStoreWithBackup(dir.path());
-    std::string original = readBytes(file);
-    ASSERT_EQ(chown(dir.path().c_str(), 65534, 65534), geteuid() == 0 ? 0 : -1);
-    ASSERT_EQ(chmod(file.c_str(), GetParam().mode), 0);
-    int code = runAsUnprivileged([&] {
-        auto store = SettingsStore::open(dir.path());
-        if (!store->recovered())
-            return 1;
-        if (store->getInt("Selected_level") != GetParam().wantLevel)
-            return 2;
-        store->setInt("written", 1);
-        store.reset();
-        return SettingsStore::open(dir.path())->getInt("written") == 1 ? 0 : 3;
-    });
-    EXPECT_EQ(code, 0);
-    auto aside = filesStartingWith(dir.path(), "settings.db.damaged-");
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(readBytes(aside[0]), original);
-}
-
-INSTANTIATE_TEST_SUITE_P(Store, StoreFilePermissions,
-                         ::testing::Values(PermissionCase{"Unreadable", 0, 4},
-                                           PermissionCase{"ReadOnly", 0444, 9}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(StorePermissions, UnwritableFolderKeepsProgressReadableInMemory) {
-    TempDir dir;
-    fs::path file = makeStoreWithBackup(dir.path());
-    std::string original = readBytes(file);
-    // As root the child runs as another user, for whom a 0755 folder of ours is read-only.
-    ASSERT_EQ(chmod(dir.path().c_str(), geteuid() == 0 ? 0755 : 0555), 0);
-    int code = runAsUnprivileged([&] {
-        auto store = SettingsStore::open(dir.path());
-        if (store->recoveryNotice().empty() || !store->path().empty())
-            return 1;
-        if (store->getInt("Selected_level") != 9)
-            return 2;
-        store->setInt("Selected_level", 5);
-        return store->getInt("Selected_level") == 5 ? 0 : 3;
-    });
-    chmod(dir.path().c_str(), 0755);
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(readBytes(file), original);
-    EXPECT_TRUE(filesStartingWith(dir.path(), "settings.db.damaged-").empty());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ namespace sky {
 namespace {
 
 using test::execRaw;
+using test::queryRaw;
 using test::TempDir;
 
 // Each case writes through one store, then reads `key` through a reopened store with the
@@ -158,8 +159,68 @@ TEST_P(StoreBadRows, ReadAsDefaultWithWarning) {
                                           : store->getString("bad_key", "d") == "d";
     EXPECT_TRUE(readsDefault);
     EXPECT_TRUE(log::capturedContains("\"bad_key\""));
+    // A second read says nothing new.
+    std::size_t lines = log::captured().size();
+    if (type == "int") store->getInt("bad_key");
+    else if (type == "float") store->getFloat("bad_key");
+    else store->getString("bad_key");
+    EXPECT_EQ(log::captured().size(), lines);
     log::stopCapture();
     EXPECT_FALSE(store->recovered());
+}
+
+// What the player had under a key whose value cannot be read stays in place until the game
+// writes the key; the write first keeps it under "<key>#unreadable", and a later write leaves
+// that copy alone.
+struct UnreadableOverwrite {
+    const char* name;
+    const char* key;
+    const char* rowSql;  // type and value as stored
+    const char* keptAside;  // type and quote(value) of the copy
+};
+
+void PrintTo(const UnreadableOverwrite& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const UnreadableOverwrite kOverwrites[] = {
+    {"LevelAsText", "unlockLevel", "'text', 'seven'", "text|'seven'"},
+    {"LevelAsFraction", "unlockLevel", "'float', 12.5", "float|12.5"},
+    {"LevelIntTagHoldingFraction", "unlockLevel", "'int', 12.5", "int|12.5"},
+    {"CoinsAsText", "totalCoins_Earned", "'text', '900'", "text|'900'"},
+};
+
+class StoreUnreadableOverwrite : public ::testing::TestWithParam<UnreadableOverwrite> {};
+
+TEST_P(StoreUnreadableOverwrite, KeepsTheOldValueAside) {
+    const auto& c = GetParam();
+    TempDir dir;
+    std::filesystem::path file = SettingsStore::open(dir.path())->path();
+    ASSERT_EQ(execRaw(file, std::string("INSERT INTO kv VALUES('") + c.key + "', " + c.rowSql + ")"), "");
+    auto store = SettingsStore::open(dir.path());
+    EXPECT_EQ(store->getInt(c.key, 1), 1);
+    std::string raw = queryRaw(file, std::string("SELECT type || '|' || quote(value) FROM kv WHERE key = '") + c.key + "'");
+    EXPECT_EQ(raw, c.keptAside) << "a read changes nothing";
+    store->setInt(c.key, 2);
+    EXPECT_EQ(store->getInt(c.key), 2);
+    std::string aside = std::string(c.key) + "#unreadable";
+    EXPECT_EQ(queryRaw(file, "SELECT type || '|' || quote(value) FROM kv WHERE key = '" + aside + "'"), c.keptAside);
+    store->setInt(c.key, 3);
+    EXPECT_EQ(queryRaw(file, "SELECT type || '|' || quote(value) FROM kv WHERE key = '" + aside + "'"), c.keptAside);
+    EXPECT_EQ(queryRaw(file, "SELECT count(*) FROM kv WHERE key LIKE '%#unreadable%'"), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, StoreUnreadableOverwrite, ::testing::ValuesIn(kOverwrites),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StoreUnreadableOverwrite, ReadableValuesAreOverwrittenWithoutACopy) {
+    TempDir dir;
+    auto store = SettingsStore::open(dir.path());
+    store->setInt("unlockLevel", 4);
+    store->setInt("unlockLevel", 5);
+    store->setString("name", "a");
+    store->setString("name", "b");
+    EXPECT_EQ(queryRaw(store->path(), "SELECT count(*) FROM kv"), "2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, StoreBadRows, ::testing::ValuesIn(kBadRows),

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 #include <thread>
 
 #include "app/engine/log.h"
@@ -342,4 +344,35 @@ TEST(AdNetworkSettings, SceneDataConfiguresTheNetworkAndNamesBadFormats) {
     EXPECT_TRUE(c.testMode);  // the clock is not the scene's to change
     EXPECT_TRUE(sky::log::capturedContains("failFormats names 'video'"));
     sky::log::stopCapture();
+}
+
+// A spread of load delays is drawn from the seeded generator: the same seed gives the same
+// delays, each within the configured range, and other seeds give others.
+TEST(AdNetwork, LoadDelaysWithinTheSpreadFollowTheSeed) {
+    auto delays = [](std::uint64_t seed) {
+        NetworkConfig c = testConfig();
+        c.loadDelaySpread = 0.8;
+        c.seed = seed;
+        AdNetwork network(c);
+        std::vector<int> tenths;
+        for (int i = 0; i < 12; ++i) {
+            auto ad = network.createInterstitial("i");
+            ad->load({});
+            int steps = 0;
+            while (!ad->isLoaded() && steps < 40) {
+                network.advance(0.1);
+                ++steps;
+            }
+            tenths.push_back(steps);
+        }
+        return tenths;
+    };
+    std::vector<int> first = delays(3);
+    EXPECT_EQ(first, delays(3));
+    EXPECT_NE(first, delays(4));
+    for (int t : first) {
+        EXPECT_GE(t, 5);   // the fixed half second
+        EXPECT_LE(t, 14);  // plus at most 0.8 s, rounded up to the next tenth
+    }
+    EXPECT_NE(*std::min_element(first.begin(), first.end()), *std::max_element(first.begin(), first.end()));
 }
