@@ -8,10 +8,10 @@ using sky::ads::AdError;
 void AdsController::log(const std::string& msg) { sky::log::info("PromoRelay::" + msg); }
 
 void AdsController::onCreated() {
-    if (!AdUtility) {
-        AdUtility = this;
+    if (!instance) {
+        instance = this;
         object().keepOnSceneLoad();
-    } else if (AdUtility.get() != this) {
+    } else if (instance.get() != this) {
         world().destroy(object());
     }
 }
@@ -22,7 +22,7 @@ sky::ads::AdNetwork* AdsController::network() const {
     return n;
 }
 
-void AdsController::Initialize(bool consent) {
+void AdsController::initialize(bool consent) {
     consentStatus = consent;
     auto* n = network();
     if (!n) return;
@@ -31,25 +31,25 @@ void AdsController::Initialize(bool consent) {
     config.childDirected = sky::ads::ChildDirected::Unspecified;
     n->initialize(onMain<>([](AdsController& c) {
         if (!isInitialized) {
-            c.ShowAdvertisements();
+            c.attachStartupHandlers();
             isInitialized = true;
         }
     }));
     n->setRequestConfiguration(config);
 }
 
-void AdsController::ShowAdvertisements() {
-    RequestAndLoadAppOpenAd();
-    ShowBanner(sky::ads::AdSize::smartBanner(), sky::ads::AdPosition::Top);
-    RequestAndLoadInterstitialAd();
+void AdsController::attachStartupHandlers() {
+    loadAppOpenAd();
+    showBannerAt(sky::ads::AdSize::smartBanner(), sky::ads::AdPosition::Top);
+    loadInterstitial();
     if (interstitialAd) {
         startupInterstitial_ = interstitialAd;
         interstitialClosed_ = interstitialAd->onAdClosed.connect(onMain<>([](AdsController& c) {
             log("HandleRewardBasedVideoClosed event received");
-            c.RequestAndLoadInterstitialAd();
+            c.loadInterstitial();
         }));
     }
-    RequestAndLoadRewardedAd();
+    loadRewardedVideo();
     if (rewardedAd) {
         startupRewarded_ = rewardedAd;
         rewardedOpening_ = rewardedAd->onAdOpening.connect(onMain<>([](AdsController&) {
@@ -64,53 +64,53 @@ void AdsController::ShowAdvertisements() {
 
 // --- banner ----------------------------------------------------------------------------------
 
-void AdsController::showBannerad() {
-    ShowBanner(sky::ads::AdSize::smartBanner(), sky::ads::AdPosition::Top);
+void AdsController::showBanner() {
+    showBannerAt(sky::ads::AdSize::smartBanner(), sky::ads::AdPosition::Top);
 }
 
-void AdsController::ShowBanner(sky::ads::AdSize size, sky::ads::AdPosition position) {
+void AdsController::showBannerAt(sky::ads::AdSize size, sky::ads::AdPosition position) {
     if (bannerView) bannerView->destroy();
     auto* n = network();
     if (!n) return;
-    bannerView = n->createBanner(BannerID, size, position);
+    bannerView = n->createBanner(bannerUnitId, size, position);
     bannerView->load(sky::ads::AdRequest{});
 }
 
-void AdsController::DestroyBannerAd() {
+void AdsController::destroyBanner() {
     if (bannerView) bannerView->destroy();
 }
 
 // --- interstitial ------------------------------------------------------------------------------
 
-void AdsController::RequestAndLoadInterstitialAd() {
+void AdsController::loadInterstitial() {
     if (interstitialAd) interstitialAd->destroy();
     auto* n = network();
     if (!n) return;
-    interstitialAd = n->createInterstitial(InterstitialID);
+    interstitialAd = n->createInterstitial(interstitialUnitId);
     interstitialAd->load(sky::ads::AdRequest{});
 }
 
-void AdsController::DestroyInterstitialAd() {
+void AdsController::destroyInterstitial() {
     if (interstitialAd) interstitialAd->destroy();
 }
 
-void AdsController::ShowInterstitialAd() {
+void AdsController::showInterstitial() {
     if (interstitialAd && interstitialAd->isLoaded()) {
-        if (appOpenAdRoutine == 0) appOpenAdRoutine = startSequence(WaitForOpenAd());
+        if (appOpenCooldown == 0) appOpenCooldown = startSequence(waitForAppOpenAd());
         interstitialAd->show();
     } else {
         sky::log::info("Interstitial ad is not ready yet");
     }
-    RequestAndLoadInterstitialAd();
+    loadInterstitial();
 }
 
 // --- rewarded video ------------------------------------------------------------------------------
 
-void AdsController::RequestAndLoadRewardedAd() {
+void AdsController::loadRewardedVideo() {
     sky::log::info("Requesting Rewarded Ad.");
     auto* n = network();
     if (!n) return;
-    rewardedAd = n->createRewarded(RewardedID);  // the previous one is dropped, not destroyed
+    rewardedAd = n->createRewarded(rewardedUnitId);  // the previous one is dropped, not destroyed
     auto receiver = std::make_shared<sky::Ref<sky::Component>>();
     rewardReceiver_ = receiver;
     rewardedAd->onAdLoaded.connect(onMain<>([](AdsController&) {
@@ -122,28 +122,28 @@ void AdsController::RequestAndLoadRewardedAd() {
         }));
     rewardedAd->onAdClosed.connect(onMain<>([](AdsController& c) {
         log("HandleRewardBasedVideoClosed event received");
-        c.RequestAndLoadRewardedAd();
+        c.loadRewardedVideo();
     }));
     rewardedAd->load(sky::ads::AdRequest{});
 }
 
-bool AdsController::ShowRewardedAd(sky::Component* callingScript) {
+bool AdsController::showRewardedAd(sky::Component* callingScript) {
     if (!rewardedAd || !rewardedAd->isLoaded()) {
         log("Cant Show Rewarded Video, Ad not Loaded Yet.");
-        RequestAndLoadRewardedAd();
+        loadRewardedVideo();
         return false;
     }
     if (callingScript) {
-        if (dynamic_cast<RewardedVideoListenrer*>(callingScript)) {
-            RewardedcallbackObj = callingScript;
+        if (dynamic_cast<RewardedVideoListener*>(callingScript)) {
+            nextRewardReceiver = callingScript;
         } else {
-            RewardedcallbackObj.reset();
+            nextRewardReceiver.reset();
         }
     }
     // This video pays whoever is the receiver now, even if another request changes the
     // receiver before its reward arrives.
-    if (rewardReceiver_) *rewardReceiver_ = RewardedcallbackObj;
-    if (appOpenAdRoutine == 0) appOpenAdRoutine = startSequence(WaitForOpenAd());
+    if (rewardReceiver_) *rewardReceiver_ = nextRewardReceiver;
+    if (appOpenCooldown == 0) appOpenCooldown = startSequence(waitForAppOpenAd());
     rewardedAd->show();
     return true;
 }
@@ -151,8 +151,8 @@ bool AdsController::ShowRewardedAd(sky::Component* callingScript) {
 void AdsController::rewardEarned(const std::shared_ptr<sky::Ref<sky::Component>>& receiver) {
     log("Rewarded Video Complete User Shall be rewarded");
     sky::Component* target = receiver ? receiver->get() : nullptr;
-    if (auto* listener = dynamic_cast<RewardedVideoListenrer*>(target)) {
-        listener->RewardedVideoComplete();
+    if (auto* listener = dynamic_cast<RewardedVideoListener*>(target)) {
+        listener->rewardedVideoComplete();
     } else {
         log("Call Back Object is Null, Cant Reward Users. Needs a Fix in Code.");
     }
@@ -174,7 +174,7 @@ void AdsController::onApplicationQuit() {
     startupRewarded_.reset();
 }
 
-void AdsController::OnApplicationPause(bool paused) {
+void AdsController::onApplicationPause(bool paused) {
     if (!paused && isInitialized) {
         sky::log::info(std::string("CANSHOW: ") + (canShowAppOpen ? "True" : "False") +
                        "\tISSHOWING: " + (isShowingAppOpenAd ? "True" : "False"));
@@ -182,18 +182,18 @@ void AdsController::OnApplicationPause(bool paused) {
 }
 
 SKY_REGISTER_COMPONENT(AdsController, [](sky::data::TypeBuilder<AdsController>& t) {
-    t.field("AppId", &AdsController::AppId);
-    t.field("BannerID", &AdsController::BannerID);
-    t.field("InterstitialID", &AdsController::InterstitialID);
-    t.field("RewardedID", &AdsController::RewardedID);
-    t.field("AppOpenId", &AdsController::AppOpenId);
-    t.field("MyLoading", &AdsController::MyLoading);
-    t.op("Initialize", &AdsController::Initialize);
-    t.op("showBannerad", &AdsController::showBannerad);
-    t.op("DestroyBannerAd", &AdsController::DestroyBannerAd);
-    t.op("ShowInterstitialAd", &AdsController::ShowInterstitialAd);
-    t.op("RequestAndLoadInterstitialAd", &AdsController::RequestAndLoadInterstitialAd);
-    t.op("DestroyInterstitialAd", &AdsController::DestroyInterstitialAd);
-    t.op("RequestAndLoadRewardedAd", &AdsController::RequestAndLoadRewardedAd);
+    t.field("appId", &AdsController::appId);
+    t.field("bannerUnitId", &AdsController::bannerUnitId);
+    t.field("interstitialUnitId", &AdsController::interstitialUnitId);
+    t.field("rewardedUnitId", &AdsController::rewardedUnitId);
+    t.field("appOpenUnitId", &AdsController::appOpenUnitId);
+    t.field("loadingScreen", &AdsController::loadingScreen);
+    t.op("initialize", &AdsController::initialize);
+    t.op("showBanner", &AdsController::showBanner);
+    t.op("destroyBanner", &AdsController::destroyBanner);
+    t.op("showInterstitial", &AdsController::showInterstitial);
+    t.op("loadInterstitial", &AdsController::loadInterstitial);
+    t.op("destroyInterstitial", &AdsController::destroyInterstitial);
+    t.op("loadRewardedVideo", &AdsController::loadRewardedVideo);
     t.op("onApplicationQuit", &AdsController::onApplicationQuit);
 });

@@ -15,45 +15,45 @@
 class AdsController : public sky::Component {
     SKY_COMPONENT(AdsController)
 public:
-    std::string AppId;
-    std::string BannerID;
-    std::string InterstitialID;
-    std::string RewardedID;
-    std::string AppOpenId;
+    std::string appId;
+    std::string bannerUnitId;
+    std::string interstitialUnitId;
+    std::string rewardedUnitId;
+    std::string appOpenUnitId;
     std::shared_ptr<sky::ads::AppOpenAd> appOpenAd;
     std::shared_ptr<sky::ads::BannerView> bannerView;
     std::shared_ptr<sky::ads::FullScreenAd> interstitialAd;
     std::shared_ptr<sky::ads::FullScreenAd> rewardedAd;
     bool isShowingAppOpenAd = false;
-    /// Receiver of the next reward: a component that implements RewardedVideoListenrer.
-    sky::Ref<sky::Component> RewardedcallbackObj;
+    /// Receiver of the next reward: a component that implements RewardedVideoListener.
+    sky::Ref<sky::Component> nextRewardReceiver;
     bool consentStatus = false;
-    sky::Ref<sky::SceneObject> MyLoading;
+    sky::Ref<sky::SceneObject> loadingScreen;
     /// The tracked cool-down sequence; 0 when idle.
-    sky::SequenceId appOpenAdRoutine = 0;
+    sky::SequenceId appOpenCooldown = 0;
     bool canShowAppOpen = true;
     static inline bool isInitialized = false;
-    static inline sky::Ref<AdsController> AdUtility;
+    static inline sky::Ref<AdsController> instance;
 
-    static bool IsInitialized() { return isInitialized; }
-    void Initialize(bool consent);
-    void showBannerad();
-    void ShowBanner(sky::ads::AdSize size, sky::ads::AdPosition position);
-    void DestroyBannerAd();
-    void ShowInterstitialAd();
-    void RequestAndLoadInterstitialAd();
-    void DestroyInterstitialAd();
+    static bool initialized() { return isInitialized; }
+    void initialize(bool consent);
+    void showBanner();
+    void showBannerAt(sky::ads::AdSize size, sky::ads::AdPosition position);
+    void destroyBanner();
+    void showInterstitial();
+    void loadInterstitial();
+    void destroyInterstitial();
     /// True when a video is being shown. A callingScript that is not a listener clears the
     /// receiver; none keeps the previous one.
-    bool ShowRewardedAd(sky::Component* callingScript);
-    void RequestAndLoadRewardedAd();
-    void RequestAndLoadAppOpenAd();
-    void ShowAppOpenAd();
-    void ShowAdvertisements();
-    /// Removes the handlers ShowAdvertisements attached (failures are logged, not raised).
+    bool showRewardedAd(sky::Component* callingScript);
+    void loadRewardedVideo();
+    void loadAppOpenAd();
+    void showAppOpenAd();
+    void attachStartupHandlers();
+    /// Removes the handlers attachStartupHandlers attached (failures are logged, not raised).
     void onApplicationQuit();
     /// The application went to or came back from the background.
-    void OnApplicationPause(bool paused);
+    void onApplicationPause(bool paused);
     /// Writes "PromoRelay::" + msg to the developer log.
     static void log(const std::string& msg);
 
@@ -65,11 +65,11 @@ private:
     /// A handler for the worker thread that runs fn on the main thread, if this still exists.
     template <class... Args, class Fn>
     std::function<void(Args...)> onMain(Fn fn);
-    sky::Sequence WaitForOpenAd();
-    void OnAppOpenClose();
+    sky::Sequence waitForAppOpenAd();
+    void onAppOpenClosed();
     void rewardEarned(const std::shared_ptr<sky::Ref<sky::Component>>& receiver);
 
-    // Tokens of the handlers ShowAdvertisements attaches, for onApplicationQuit.
+    // Tokens of the handlers attachStartupHandlers attaches, for onApplicationQuit.
     std::shared_ptr<sky::ads::FullScreenAd> startupInterstitial_, startupRewarded_;
     sky::ads::Signal<>::Token interstitialClosed_ = 0, rewardedOpening_ = 0, rewardedFailed_ = 0;
     // The receiver each rewarded video pays, fixed when that video is shown.

@@ -4,11 +4,11 @@
 
 using sky::ads::AdError;
 
-void AdsController::RequestAndLoadAppOpenAd() {
+void AdsController::loadAppOpenAd() {
     if (!canShowAppOpen || isShowingAppOpenAd) return;
     canShowAppOpen = false;
     sky::log::error("AppOpen");
-    if (MyLoading) MyLoading->setActive(true);
+    if (loadingScreen) loadingScreen->setActive(true);
     auto* n = network();
     if (!n) return;
     sky::ads::AdRequest request;
@@ -18,33 +18,33 @@ void AdsController::RequestAndLoadAppOpenAd() {
            const std::string& error, bool failed) {
             if (failed) {
                 sky::log::info("AppOpenAd load failed, error: " + error);
-                if (c.MyLoading) c.MyLoading->setActive(false);
+                if (c.loadingScreen) c.loadingScreen->setActive(false);
                 return;
             }
             sky::log::info("AppOpenAd loaded. Please background the app and return.");
             c.appOpenAd = ad;
-            c.ShowAppOpenAd();
+            c.showAppOpenAd();
         });
-    n->loadAppOpen(AppOpenId, sky::ads::Orientation::LandscapeLeft, request,
+    n->loadAppOpen(appOpenUnitId, sky::ads::Orientation::LandscapeLeft, request,
                    [handler](std::shared_ptr<sky::ads::AppOpenAd> ad, const AdError* error) {
                        handler(std::move(ad), error ? error->message : std::string{},
                                error != nullptr);
                    });
 }
 
-void AdsController::ShowAppOpenAd() {
+void AdsController::showAppOpenAd() {
     if (!isShowingAppOpenAd && appOpenAd) {
         appOpenAd->onDismissed.connect(onMain<>([](AdsController& c) {
             sky::log::info("AppOpenAd dismissed.");
-            c.OnAppOpenClose();
+            c.onAppOpenClosed();
         }));
         appOpenAd->onFailedToPresent.connect(onMain<AdError>([](AdsController& c, const AdError& e) {
             sky::log::info("AppOpenAd present failed, error: " + e.message);
-            c.OnAppOpenClose();
+            c.onAppOpenClosed();
         }));
         appOpenAd->onPresented.connect(onMain<>([](AdsController& c) {
             c.isShowingAppOpenAd = true;
-            c.startSequence(c.WaitForOpenAd());
+            c.startSequence(c.waitForAppOpenAd());
             sky::log::info("AppOpenAd presented.");
         }));
         appOpenAd->onImpression.connect(onMain<>([](AdsController&) {
@@ -57,19 +57,19 @@ void AdsController::ShowAppOpenAd() {
         }));
         appOpenAd->show();
     }
-    if (MyLoading) MyLoading->setActive(false);
+    if (loadingScreen) loadingScreen->setActive(false);
 }
 
-void AdsController::OnAppOpenClose() {
+void AdsController::onAppOpenClosed() {
     isShowingAppOpenAd = false;
     if (appOpenAd) appOpenAd->destroy();
     appOpenAd.reset();
-    if (appOpenAdRoutine == 0) appOpenAdRoutine = startSequence(WaitForOpenAd());
+    if (appOpenCooldown == 0) appOpenCooldown = startSequence(waitForAppOpenAd());
 }
 
-sky::Sequence AdsController::WaitForOpenAd() {
+sky::Sequence AdsController::waitForAppOpenAd() {
     canShowAppOpen = false;
     co_await sky::waitSeconds(5);
     canShowAppOpen = true;
-    appOpenAdRoutine = 0;
+    appOpenCooldown = 0;
 }

@@ -2,24 +2,24 @@
 
 #include "app/scenedata/registry.h"
 
-BigBannerAd* BigBannerAd::Instance() { return _instance.get(); }
+BigBannerAd* BigBannerAd::current() { return registered.get(); }
 
-BigBannerAd* BigBannerAd::Instance(sky::World& world) {
-    if (!_instance) {
+BigBannerAd* BigBannerAd::current(sky::World& world) {
+    if (!registered) {
         if (auto* found = world.findComponent<BigBannerAd>(true)) {
-            _instance = found;
+            registered = found;
             found->object().root().keepOnSceneLoad();
         }
     }
-    return _instance.get();
+    return registered.get();
 }
 
 void BigBannerAd::onCreated() {
     sky::log::info(object().name());
-    if (!_instance) {
-        _instance = this;
+    if (!registered) {
+        registered = this;
         object().keepOnSceneLoad();
-    } else if (_instance.get() != this) {
+    } else if (registered.get() != this) {
         world().destroy(object());
     }
 }
@@ -42,18 +42,18 @@ void BigBannerAd::showBigBanner(BigBannerPosition bigBannerPosition) {
     if (!n) return sky::log::debug("BigBannerAd: no advertising network");
     auto screen = n->screen();
     auto l = layout(screen.widthPx, screen.heightPx, screen.dpi, bigBannerPosition);
-    ShowLargeBanner(l.side, l.side, l.posX, l.posY);
+    showAt(l.side, l.side, l.posX, l.posY);
 }
 
-void BigBannerAd::showBigBannerForLOading() {
+void BigBannerAd::showForLoading() {
     auto* n = world().service<sky::ads::AdNetwork>();
     if (!n) return sky::log::debug("BigBannerAd: no advertising network");
     auto screen = n->screen();
     auto l = layout(screen.widthPx, screen.heightPx, screen.dpi, BigBannerPosition::Left, 50);
-    ShowLargeBanner(l.side, l.side, l.posX, l.posY);
+    showAt(l.side, l.side, l.posX, l.posY);
 }
 
-void BigBannerAd::ShowLargeBanner(int, int, int posX, int posY) {
+void BigBannerAd::showAt(int, int, int posX, int posY) {
     if (bannerView) {
         bannerView->onAdLoaded.disconnect(loadedToken_);
         bannerView->onAdFailedToLoad.disconnect(failedToken_);
@@ -61,14 +61,14 @@ void BigBannerAd::ShowLargeBanner(int, int, int posX, int posY) {
     }
     auto* n = world().service<sky::ads::AdNetwork>();
     if (!n) return sky::log::debug("BigBannerAd: no advertising network");
-    bannerView = n->createBanner(BigBannerId, sky::ads::AdSize::mediumRectangle(), posX, posY);
+    bannerView = n->createBanner(unitId, sky::ads::AdSize::mediumRectangle(), posX, posY);
     // The loaded notification only writes a line, which the log allows from any thread.
     loadedToken_ = bannerView->onAdLoaded.connect(
         [] { sky::log::info("HandleBigBannerAdLoaded event received"); });
     failedToken_ = bannerView->onAdFailedToLoad.connect([](const sky::ads::AdError&) {});
     sky::ads::AdRequest request;
-    if (!m_consent) request.addExtra("npa", "1");
-    bigBannerView_request = request;
+    if (!consent) request.addExtra("npa", "1");
+    lastRequest = request;
     bannerView->load(request);
 }
 
@@ -80,8 +80,8 @@ void BigBannerAd::hideBigBanner() {
 }
 
 SKY_REGISTER_COMPONENT(BigBannerAd, [](sky::data::TypeBuilder<BigBannerAd>& t) {
-    t.field("m_consent", &BigBannerAd::m_consent);
-    t.field("BigBannerId", &BigBannerAd::BigBannerId);
+    t.field("consent", &BigBannerAd::consent);
+    t.field("unitId", &BigBannerAd::unitId);
     t.op("hideBigBanner", &BigBannerAd::hideBigBanner);
-    t.op("showBigBannerForLOading", &BigBannerAd::showBigBannerForLOading);
+    t.op("showForLoading", &BigBannerAd::showForLoading);
 });

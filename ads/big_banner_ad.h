@@ -21,22 +21,22 @@ struct BigBannerLayout {
 class BigBannerAd : public sky::Component {
     SKY_COMPONENT(BigBannerAd)
 public:
-    static inline sky::Ref<BigBannerAd> _instance;
+    static inline sky::Ref<BigBannerAd> registered;
     std::shared_ptr<sky::ads::BannerView> bannerView;
-    sky::ads::AdRequest bigBannerView_request;
-    bool m_consent = true;
-    std::string BigBannerId;
+    sky::ads::AdRequest lastRequest;
+    bool consent = true;
+    std::string unitId;
 
     /// The registered instance, or none.
-    static BigBannerAd* Instance();
+    static BigBannerAd* current();
     /// The registered instance; when none, the first one in the world is registered and
     /// kept across scene loads. Can still be none.
-    static BigBannerAd* Instance(sky::World& world);
+    static BigBannerAd* current(sky::World& world);
 
     void showBigBanner(BigBannerPosition bigBannerPosition);
     void hideBigBanner();
-    void ShowLargeBanner(int width, int height, int posX, int posY);
-    void showBigBannerForLOading();
+    void showAt(int width, int height, int posX, int posY);
+    void showForLoading();
 
     /// The layout for a screen in pixels at a dpi. A dpi of 0 or less counts as 160 (one
     /// pixel per dp), the baseline density. yOffset is 15 for the dialogs, 50 for loading.

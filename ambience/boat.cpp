@@ -4,7 +4,7 @@
 
 #include "app/scenedata/registry.h"
 
-void Boat::onStart() { orgY = transform().position().y; }
+void Boat::onStart() { restY = transform().position().y; }
 
 void Boat::onFixedUpdate() {
     // The game time of this physics step, so the motion does not depend on the frame rate.
@@ -13,7 +13,7 @@ void Boat::onFixedUpdate() {
 
     sky::Transform& tr = transform();
     glm::vec3 p = tr.position();
-    p.y = orgY + moveDis * static_cast<float>(std::sin(phase));
+    p.y = restY + bobHeight * static_cast<float>(std::sin(phase));
     tr.setPosition(p);
 
     glm::vec3 euler = tr.localEulerDegrees();
@@ -22,7 +22,7 @@ void Boat::onFixedUpdate() {
 }
 
 SKY_REGISTER_COMPONENT(Boat, [](sky::data::TypeBuilder<Boat>& t) {
-    t.field("orgY", &Boat::orgY);
+    t.field("restY", &Boat::restY);
     t.field("waveSpeed", &Boat::waveSpeed);
-    t.field("moveDis", &Boat::moveDis);
+    t.field("bobHeight", &Boat::bobHeight);
 });

@@ -7,9 +7,9 @@
 class Boat : public sky::Component {
     SKY_COMPONENT(Boat)
 public:
-    float orgY = 0;         ///< resting height (world units), taken before the first frame
+    float restY = 0;         ///< resting height (world units), taken before the first frame
     float waveSpeed = 1;    ///< radians of the wave per game second
-    float moveDis = 0.2f;   ///< bobbing amplitude, world units
+    float bobHeight = 0.2f;   ///< bobbing amplitude, world units
 
     /// Largest roll, degrees.
     static constexpr float kRollDegrees = 3.f;

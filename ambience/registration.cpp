@@ -1,17 +1,17 @@
 #include "ambience/registration.h"
 
-#include "ambience/active_deactive_fbx.h"
-#include "ambience/bezier_animation_custom.h"
+#include "ambience/flip_book.h"
+#include "ambience/bezier_flight.h"
 #include "ambience/boat.h"
-#include "ambience/object_visible_invisible.h"
+#include "ambience/offscreen_hider.h"
 #include "ambience/simple_camera_look_at.h"
-#include "ambience/splash_video.h"
+#include "ambience/splash_screen.h"
 
 void registerAmbienceComponents(sky::data::Registry& registry) {
-    registry.add<ActiveDeactiveFbx>();
-    registry.add<BezierAnimationCustom>();
+    registry.add<FlipBook>();
+    registry.add<BezierFlight>();
     registry.add<Boat>();
-    registry.add<ObjectvisibleInvisible>();
+    registry.add<OffscreenHider>();
     registry.add<SimpleCameraLookAt>();
-    registry.add<sky::SplashVideo>();
+    registry.add<sky::SplashScreen>();
 }

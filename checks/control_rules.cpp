@@ -36,7 +36,7 @@ constexpr int M = kMenuScene;
 const ControlRow kControls[] = {
     // Flight controls and HUD.
     {"control/start-engine", G, "/planeCamera/FlightHUD/FlightButtons/StartEngine", kClick, kController, "startEngine"},
-    {"control/landing-gear", G, "/planeCamera/FlightHUD/FlightButtons/EngineRunning/LandingGearHolder/LandingGear", kClick, kController, "landingGearState"},
+    {"control/landing-gear", G, "/planeCamera/FlightHUD/FlightButtons/EngineRunning/LandingGearHolder/LandingGear", kClick, kController, "toggleLandingGear"},
     {"control/control-mode", G, "/planeCamera/FlightHUD/FlightButtons/EngineRunning/ControlModeHolder/ControlMode", kClick, kController, "ChangeControls"},
     {"control/calibrate", G, "/planeCamera/FlightHUD/FlightButtons/EngineRunning/Calibrate", kClick, kController, "callibrateAirplane"},
     {"control/throttle-bar", G, "/GameUI/Controls/FlightThrottle/ThrottleBar", kBar, kScrollbar, ""},
@@ -45,7 +45,7 @@ const ControlRow kControls[] = {
     {"control/cargo-throttle-bar", G, "/GameUI/Controls/CargoThrottle/ThrottleBar", kBar, kScrollbar, ""},
     {"control/cargo-brake-press", G, "/GameUI/Controls/CargoThrottle/BrakeButton", kPress, kController, "applyBrakes"},
     {"control/cargo-brake-release", G, "/GameUI/Controls/CargoThrottle/BrakeButton", kRelease, kController, "disableBrakes"},
-    {"control/pause", G, "/GameUI/TopBar/PauseButton", kClick, kController, "pause_game_play"},
+    {"control/pause", G, "/GameUI/TopBar/PauseButton", kClick, kController, "pauseGame"},
     {"control/game-speed", G, "/GameUI/TopBar/SpeedButton", kClick, kController, "timeSpeedButton_Handler"},
     {"control/respawn", G, "/GameUI/TopBar/RespawnButton", kClick, kController, "respawan"},
     // Ground-vehicle controls.

@@ -8,7 +8,7 @@
 
 #include "checks/scene_names.h"
 #include "checks/shipped_data_checks.h"
-#include "gameplay/gameplay_script_handler.h"
+#include "gameplay/gameplay_controller.h"
 
 namespace sky::checks {
 namespace {
@@ -81,9 +81,9 @@ SceneObject* findBelow(SceneObject& from, const std::string& name) {
     return nullptr;
 }
 
-Gameplay_Script_Handler* controller(const SceneView& view) {
+GameplayController* controller(const SceneView& view) {
     for (auto* o : view.objects()) {
-        if (auto* c = o->component<Gameplay_Script_Handler>())
+        if (auto* c = o->component<GameplayController>())
             return c;
     }
     return nullptr;
@@ -113,18 +113,18 @@ void checkBasics(const SceneView& view, const LevelRow& row, const LevelReport& 
         report(&gsh->object(),
                "totalLevels entry " + std::to_string(row.level) + " is not " + objectPath(*level));
     }
-    if (static_cast<int>(gsh->lbconfig.size()) <= row.level) {
+    if (static_cast<int>(gsh->levelConfigs.size()) <= row.level) {
         return report(&gsh->object(),
                       "lbconfig has no record for level " + std::to_string(row.level));
     }
-    const LevelbasedConfig& r = gsh->lbconfig[static_cast<std::size_t>(row.level)];
+    const LevelConfig& r = gsh->levelConfigs[static_cast<std::size_t>(row.level)];
     bool flight = row.vehicle == Vehicle::Aeroplane;
-    if (r.Airplanemode != flight || r.VehicleMode == flight) {
+    if (r.flightLevel != flight || r.groundVehicleLevel == flight) {
         report(&gsh->object(), "lbconfig " + std::to_string(row.level) + " must be " +
                                    (flight ? "Airplanemode" : "VehicleMode") + " only");
     }
-    if (r.IsBus != (row.vehicle == Vehicle::Bus) || r.IsCar != (row.vehicle == Vehicle::Car) ||
-        r.Istrailer != (row.vehicle == Vehicle::Trailer)) {
+    if (r.usesBus != (row.vehicle == Vehicle::Bus) || r.usesCar != (row.vehicle == Vehicle::Car) ||
+        r.usesTrailer != (row.vehicle == Vehicle::Trailer)) {
         report(&gsh->object(),
                "lbconfig " + std::to_string(row.level) + " spawns the wrong vehicle");
     }
@@ -133,7 +133,7 @@ void checkBasics(const SceneView& view, const LevelRow& row, const LevelReport& 
             if (!findBelow(*level, spot))
                 report(level, std::string("no ") + spot);
         }
-        if (!r.parkingpos1 || !r.parkingpos2 || !r.points1 || !r.points2) {
+        if (!r.spotPosition1 || !r.spotPosition2 || !r.spotMarker1 || !r.spotMarker2) {
             report(&gsh->object(), "lbconfig " + std::to_string(row.level) +
                                        " lacks a parking spot or its markers");
         }
@@ -249,10 +249,10 @@ SceneObject* openedByWarning(const SceneView& view, SceneObject& level, const st
 
 // What only one level has, where a count of components does not say enough: one function
 // per level, given the level object and the controller (either may be null).
-using Special = void (*)(const SceneView&, SceneObject& level, Gameplay_Script_Handler* gsh,
+using Special = void (*)(const SceneView&, SceneObject& level, GameplayController* gsh,
                          const LevelReport&);
 
-void brakeHint(const SceneView& view, SceneObject& level, Gameplay_Script_Handler*,
+void brakeHint(const SceneView& view, SceneObject& level, GameplayController*,
                const LevelReport& report) {
     for (auto* z : componentsBelow(level, kBrakeHintZone)) {
         SceneObject* b = firstTarget(view, *z, kBrakeHintButton);
@@ -267,29 +267,29 @@ void brakeHint(const SceneView& view, SceneObject& level, Gameplay_Script_Handle
     }
 }
 
-void busRecord(const SceneView&, SceneObject& level, Gameplay_Script_Handler* gsh,
+void busRecord(const SceneView&, SceneObject& level, GameplayController* gsh,
                const LevelReport& report) {
-    if (!gsh || gsh->lbconfig.size() <= 3)
+    if (!gsh || gsh->levelConfigs.size() <= 3)
         return report(nullptr, "no record for level 3");
-    const auto& r = gsh->lbconfig[3];
+    const auto& r = gsh->levelConfigs[3];
     SceneObject* cut = findBelow(level, "Cutscene");
-    if (!r.pickAndDrop || !r.arepassenger)
+    if (!r.pickUpAndDropOff || !r.hasPassengers)
         report(&gsh->object(), "lbconfig 3 must pick and drop passengers");
-    if (!r.IsCutSeen || !cut || r.Cutscene.get() != cut) {
+    if (!r.hasCutscene || !cut || r.cutscene.get() != cut) {
         report(&gsh->object(), "lbconfig 3 must open with the level's Cutscene");
-    } else if (r.cuttime != 5) {
+    } else if (r.cutsceneSeconds != 5) {
         report(&gsh->object(),
-               "lbconfig 3 cuttime is " + std::to_string(r.cuttime) + " s, docs/levels.md says 5");
+               "lbconfig 3 cuttime is " + std::to_string(r.cutsceneSeconds) + " s, docs/levels.md says 5");
     }
 }
 
-void alternativeRing(const SceneView& view, SceneObject& level, Gameplay_Script_Handler*,
+void alternativeRing(const SceneView& view, SceneObject& level, GameplayController*,
                      const LevelReport& report) {
     if (!openedByWarning(view, level, "Ring (Alt)"))
         report(&level, "no warning zone opens \"Ring (Alt)\"");
 }
 
-void boatZone(const SceneView&, SceneObject& level, Gameplay_Script_Handler*,
+void boatZone(const SceneView&, SceneObject& level, GameplayController*,
               const LevelReport& report) {
     bool found = false;
     for (auto* z : componentsBelow(level, kPlaneZone))
@@ -298,14 +298,14 @@ void boatZone(const SceneView&, SceneObject& level, Gameplay_Script_Handler*,
         report(&level, std::string("no boat zone (") + kPlaneZone + " with " + kBoat + ")");
 }
 
-void engineFailureRing(const SceneView&, SceneObject& level, Gameplay_Script_Handler*,
+void engineFailureRing(const SceneView&, SceneObject& level, GameplayController*,
                        const LevelReport& report) {
     SceneObject* failure = findBelow(level, "Ring (3)");
     if (!failure || !componentNamed(*failure, kRing))
         report(&level, "no \"Ring (3)\" for the engine failure");
 }
 
-void flyThroughZones(const SceneView&, SceneObject& level, Gameplay_Script_Handler*,
+void flyThroughZones(const SceneView&, SceneObject& level, GameplayController*,
                      const LevelReport& report) {
     for (const char* name : {"CityRing Gate", "TowerCheckpoint"}) {
         SceneObject* z = findBelow(level, name);
@@ -318,17 +318,17 @@ void flyThroughZones(const SceneView&, SceneObject& level, Gameplay_Script_Handl
     }
 }
 
-void campsiteTarget(const SceneView& view, SceneObject& level, Gameplay_Script_Handler*,
+void campsiteTarget(const SceneView& view, SceneObject& level, GameplayController*,
                     const LevelReport& report) {
     SceneObject* t = openedByWarning(view, level, "ForestClearing");
     if (!t || t->activeSelf())
         report(&level, "the bay's warning zone must open the inactive \"ForestClearing\" target");
 }
 
-void farePassengers(const SceneView& view, SceneObject& level, Gameplay_Script_Handler* gsh,
+void farePassengers(const SceneView& view, SceneObject& level, GameplayController* gsh,
                     const LevelReport& report) {
-    if (gsh && gsh->lbconfig.size() > 9 &&
-        (!gsh->lbconfig[9].pickAndDrop || !gsh->lbconfig[9].arepassenger)) {
+    if (gsh && gsh->levelConfigs.size() > 9 &&
+        (!gsh->levelConfigs[9].pickUpAndDropOff || !gsh->levelConfigs[9].hasPassengers)) {
         report(&gsh->object(), "lbconfig 9 must pick and drop passengers");
     }
     for (auto* p : componentsBelow(level, kPassengers)) {
@@ -347,7 +347,7 @@ void farePassengers(const SceneView& view, SceneObject& level, Gameplay_Script_H
         report(&level, "no fare zone opens the level's fare dialog");
 }
 
-void stormTimer(const SceneView& view, SceneObject& level, Gameplay_Script_Handler*,
+void stormTimer(const SceneView& view, SceneObject& level, GameplayController*,
                 const LevelReport& report) {
     for (auto* t : componentsBelow(level, kTimer)) {
         if (fieldValue(*t, "TimerVal") != 150 || fieldValue(*t, "mm_ss") != true ||

@@ -1,11 +1,11 @@
 // Every link the game opens: one the platform agrees to open (the desktop opens web and mail
 // links only) and a real address, not a placeholder of the reserved example domains.
-#include "ads/consent.h"
+#include "ads/consent_dialog.h"
 #include "app/platform/platform_common.h"
 #include "checks/scene_names.h"
 #include "checks/shipped_data_checks.h"
-#include "gameplay/gameplay_script_handler.h"
-#include "menus/menus_script_handler.h"
+#include "gameplay/gameplay_controller.h"
+#include "menus/menu_controller.h"
 
 namespace sky::checks {
 namespace {
@@ -46,11 +46,11 @@ struct CodeLink {
 };
 // clang-format off
 const CodeLink kCodeLinks[] = {
-    {"link/gameplay-rate", kGameplayScene, "Gameplay_Script_Handler::kStorePage", Gameplay_Script_Handler::kStorePage},
-    {"link/menu-rate", kMenuScene, "Menus_Script_Handler::kRateLink", Menus_Script_Handler::kRateLink},
-    {"link/menu-more-apps", kMenuScene, "Menus_Script_Handler::kMoreAppsLink", Menus_Script_Handler::kMoreAppsLink},
-    {"link/menu-privacy", kMenuScene, "Menus_Script_Handler::kPrivacyLink", Menus_Script_Handler::kPrivacyLink},
-    {"link/consent-privacy", kMenuScene, "Consent::kPrivacyPolicyLink", Consent::kPrivacyPolicyLink},
+    {"link/gameplay-rate", kGameplayScene, "Gameplay_Script_Handler::kStorePage", GameplayController::kStorePage},
+    {"link/menu-rate", kMenuScene, "Menus_Script_Handler::kRateLink", MenuController::kRateLink},
+    {"link/menu-more-apps", kMenuScene, "Menus_Script_Handler::kMoreAppsLink", MenuController::kMoreAppsLink},
+    {"link/menu-privacy", kMenuScene, "Menus_Script_Handler::kPrivacyLink", MenuController::kPrivacyLink},
+    {"link/consent-privacy", kMenuScene, "Consent::kPrivacyPolicyLink", ConsentDialog::kPrivacyPolicyLink},
 };
 // clang-format on
 

@@ -18,43 +18,43 @@ inline constexpr const char* kVehiclePedal = "VehiclePedal";
 inline constexpr const char* kBarAxis = "BarAxis";
 
 // Gameplay scene.
-inline constexpr const char* kController = "Gameplay_Script_Handler";
+inline constexpr const char* kController = "GameplayController";
 inline constexpr const char* kControllerId = "GameController";
-inline constexpr const char* kTutorial = "TutorialScript_Handler";
-inline constexpr const char* kVoiceOvers = "VoiceOverHandler";
-inline constexpr const char* kFareDialog = "collectFairHandler";
-inline constexpr const char* kParkingDisplay = "ParkingUIHandler";
+inline constexpr const char* kTutorial = "FirstFlightTutorial";
+inline constexpr const char* kVoiceOvers = "CabinAnnouncements";
+inline constexpr const char* kFareDialog = "FareDialog";
+inline constexpr const char* kParkingDisplay = "ParkingPanel";
 
 // Level mechanics.
-inline constexpr const char* kRing = "RingCollisionEnabler";
+inline constexpr const char* kRing = "Ring";
 inline constexpr const char* kRingNext = "nextRing";
 inline constexpr const char* kRingLast = "islast";
-inline constexpr const char* kWarningZone = "ShowWarning";
+inline constexpr const char* kWarningZone = "WarningZone";
 inline constexpr const char* kWarningOpens = "nextRing";
 inline constexpr const char* kWarningOpensOther = "EnableOtherPath";
 inline constexpr const char* kWarningBanner = "warningText";
-inline constexpr const char* kBrakeHintZone = "BrakeButtonTrigger";
+inline constexpr const char* kBrakeHintZone = "BrakeHintZone";
 inline constexpr const char* kBrakeHintButton = "brakeButton";
 inline constexpr const char* kBrakeOperation = "applyBrakes";
-inline constexpr const char* kHintLine = "Hint_Populate_Data";
-inline constexpr const char* kWater = "WaterCollider_Handler";
+inline constexpr const char* kHintLine = "HintRotator";
+inline constexpr const char* kWater = "WaterHazard";
 inline constexpr const char* kBoat = "Boat";
-inline constexpr const char* kPlaneZone = "PlaneTrigger";
+inline constexpr const char* kPlaneZone = "BoatZone";
 inline constexpr const char* kLookAt = "SimpleCameraLookAt";
-inline constexpr const char* kBezierPath = "BezierAnimationCustom";
-inline constexpr const char* kCutscene = "CutSceneHandler";
-inline constexpr const char* kPassengers = "Passengerhandler";
+inline constexpr const char* kBezierPath = "BezierFlight";
+inline constexpr const char* kCutscene = "IntroCutscene";
+inline constexpr const char* kPassengers = "PassengerBoarding";
 inline constexpr const char* kPassengerPaths = "PassengerWaypoints";
 inline constexpr const char* kWaypoints = "WaypointManager";
-inline constexpr const char* kRespawnZone = "respawantriggerdetect";
-inline constexpr const char* kRoadsideCharacter = "CharacterAnimScript";
+inline constexpr const char* kRespawnZone = "RespawnZone";
+inline constexpr const char* kRoadsideCharacter = "RoadsideCharacter";
 inline constexpr const char* kPathFollower = "PathFollower";
-inline constexpr const char* kSpeedZone = "SpeedUp";
-inline constexpr const char* kTrafficPause = "pausemovement";
-inline constexpr const char* kTrafficAvoid = "avoidAccident";
-inline constexpr const char* kTimer = "TimeScript";
-inline constexpr const char* kFlipBook = "ActiveDeactiveFbx";
-inline constexpr const char* kShowHide = "ObjectvisibleInvisible";
+inline constexpr const char* kSpeedZone = "TrafficSpeedZone";
+inline constexpr const char* kTrafficPause = "TrafficPauseZone";
+inline constexpr const char* kTrafficAvoid = "TrafficYieldZone";
+inline constexpr const char* kTimer = "LevelCountdown";
+inline constexpr const char* kFlipBook = "FlipBook";
+inline constexpr const char* kShowHide = "OffscreenHider";
 inline constexpr const char* kLevelEnvironment = "LevelEnvironment";
 
 // Tags.
@@ -62,12 +62,12 @@ inline constexpr const char* kTagRing = "Ring";
 inline constexpr const char* kTagTargetZone = "LevelComplete_Call";
 
 // Menu scene.
-inline constexpr const char* kMenu = "Menus_Script_Handler";
-inline constexpr const char* kSoundManager = "SoundManager_Script";
-inline constexpr const char* kStore = "MyStoreHandler";
-inline constexpr const char* kConsent = "Consent";
+inline constexpr const char* kMenu = "MenuController";
+inline constexpr const char* kSoundManager = "SoundManager";
+inline constexpr const char* kStore = "CoinWallet";
+inline constexpr const char* kConsent = "ConsentDialog";
 inline constexpr const char* kConsentTermsLink = "TermConditionsLink";
-inline constexpr const char* kDailyBonus = "DailyBonusHandler";
-inline constexpr const char* kAdTest = "Demo";
+inline constexpr const char* kDailyBonus = "DailyBonusPanel";
+inline constexpr const char* kAdTest = "AdvertTestScreen";
 
 }  // namespace sky::checks::names

@@ -18,19 +18,19 @@ namespace sky {
 class FlightModelHooks {
 public:
     virtual ~FlightModelHooks() = default;
-    /// Air brakes on (true) or off (false): `applyingBrakes(bool)`.
-    virtual void applyingBrakes(bool on) = 0;
-    /// The calibrated neutral tilt, subtracted from every pitch input (`SetInitialAccelValue`).
-    virtual void SetInitialAccelValue(float accelX) = 0;
+    /// Air brakes on (true) or off (false): `setAirBrakes(bool)`.
+    virtual void setAirBrakes(bool on) = 0;
+    /// The calibrated neutral tilt, subtracted from every pitch input (`setTiltCalibration`).
+    virtual void setTiltCalibration(float accelX) = 0;
     /// Height above the ground, world units (`Altitude`); read every frame for the display.
     virtual float altitudeReading() const = 0;
-    /// Twice the forward speed (`Doublespeed`), the speed readout.
+    /// Twice the forward speed (`doubleSpeed`), the speed readout.
     virtual float doubleSpeedReading() const = 0;
-    /// Thrust at full throttle (`setMaxEnginePower` / `m_MaxEnginePower`).
+    /// Thrust at full throttle (`setMaxEnginePower` / `maxEnginePower`).
     virtual void setMaxEnginePower(float power) = 0;
-    /// Drag multiplier while braking (`m_AirBrakesEffect`).
+    /// Drag multiplier while braking (`airBrakesEffect`).
     virtual void setAirBrakesEffect(float effect) = 0;
-    /// Extra linear drag per unit of speed (`m_DragIncreaseFactor`).
+    /// Extra linear drag per unit of speed (`dragIncreaseFactor`).
     virtual void setDragIncreaseFactor(float factor) = 0;
 };
 
@@ -38,35 +38,35 @@ public:
 class LandingGearHooks {
 public:
     virtual ~LandingGearHooks() = default;
-    virtual void changeLandingState(bool raised) = 0;
+    virtual void setGearRaised(bool raised) = 0;
 };
 
-/// Marks the tilt-and-buttons control adapter (`AeroplaneUserControl4Axis`); the controller
+/// Marks the tilt-and-buttons control adapter (`TiltControl`); the controller
 /// only enables and disables it as a whole component.
 class TiltControlHooks {
 public:
     virtual ~TiltControlHooks() = default;
 };
 
-/// Marks the joystick control adapter (`AeroplaneUserControl2Axis`); enabled and disabled only.
+/// Marks the joystick control adapter (`JoystickControl`); enabled and disabled only.
 class JoystickControlHooks {
 public:
     virtual ~JoystickControlHooks() = default;
 };
 
-/// Marks a propeller animator (`AeroplanePropellerAnimator`); every one on the aeroplane is
+/// Marks a propeller animator (`PropellerAnimator`); every one on the aeroplane is
 /// enabled when the engine starts.
 class PropellerAnimatorHooks {
 public:
     virtual ~PropellerAnimatorHooks() = default;
 };
 
-/// The first-flight tutorial (its component sits on the controller's `tutorialScript`).
+/// The first-flight tutorial (its component sits on the controller's `firstFlightTutorial`).
 class TutorialHooks {
 public:
     virtual ~TutorialHooks() = default;
-    /// Sets the tutorial's `clickStartButton` flag.
-    virtual void setClickStartButton(bool clicked) = 0;
+    /// Sets the tutorial's `startButtonPressed` flag.
+    virtual void setStartButtonPressed(bool clicked) = 0;
 };
 
 /// The first component of `object` implementing interface T, or nullptr.

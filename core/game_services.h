@@ -14,17 +14,17 @@
 
 #include "app/engine/engine.h"
 
-class MyStoreHandler;
+class CoinWallet;
 
 namespace sky {
 
 struct GameServices {
     // --- ads controller ------------------------------------------------------------------------
     /// Request and show the banner.
-    std::function<void()> showBannerad;
-    std::function<void()> DestroyBannerAd;
-    std::function<void()> ShowInterstitialAd;
-    /// A rewarded video whose completion is reported to `listener` (a RewardedVideoListenrer).
+    std::function<void()> showBanner;
+    std::function<void()> destroyBanner;
+    std::function<void()> showInterstitial;
+    /// A rewarded video whose completion is reported to `listener` (a RewardedVideoListener).
     std::function<void(Component& listener)> showRewardedAd;
 
     // --- big banner -----------------------------------------------------------------------------
@@ -50,9 +50,9 @@ struct GameServices {
 
     // --- menus ----------------------------------------------------------------------------------
     /// Buys aeroplane productNumber + 1 with the wallet's coins (the unlock dialog's feedback).
-    std::function<void(MyStoreHandler& wallet, int productNumber)> buyProduct;
+    std::function<void(CoinWallet& wallet, int productNumber)> buyPlane;
     /// Pays the rewarded-video coins into the wallet and shows the new balance.
-    std::function<void()> rewardedAdComplete;
+    std::function<void()> payRewardedVideo;
 
     /// The context provided to `world`, or nullptr.
     static GameServices* of(World& world) { return world.service<GameServices>(); }

@@ -8,17 +8,17 @@
 
 namespace sky {
 
-/// The parking display (`ParkingUIHandler`).
-class ParkingDisplayHooks {
+/// The parking display (`ParkingPanel`).
+class ParkingPanelHooks {
 public:
-    virtual ~ParkingDisplayHooks() = default;
+    virtual ~ParkingPanelHooks() = default;
     /// Shows (true) or hides (false) the on-screen ground-vehicle controls.
-    virtual void Vehicle_Controls(bool flag) = 0;
+    virtual void showVehicleControls(bool flag) = 0;
     /// Shows arrow 0 upper right, 1 upper left, 2 lower right, 3 lower left; hides the others.
-    virtual void SetHitDirection(int imagenumber) = 0;
+    virtual void showDirectionArrow(int imagenumber) = 0;
 };
 
-/// The respawn zone (`respawantriggerdetect`): the live zone is `current()`.
+/// The respawn zone (`RespawnZone`): the live zone is `current()`.
 class RespawnZoneHooks {
 public:
     virtual ~RespawnZoneHooks() = default;
@@ -43,11 +43,11 @@ inline void RespawnZoneHooks::setCurrent(Ref<Component> zone) {
     slot() = zone;
 }
 
-/// The passenger logic (`Passengerhandler`, live instance `Passengerhandler.instance`).
+/// The passenger logic (`PassengerBoarding`, live instance `PassengerBoarding.instance`).
 class PassengerHooks {
 public:
     virtual ~PassengerHooks() = default;
-    /// Receives, in its field `Camera`, the object at child 0 of the spawned vehicle.
+    /// Receives, in its field `passengerCamera`, the object at child 0 of the spawned vehicle.
     virtual void setPassengerCamera(SceneObject* camera) = 0;
     /// The live instance, or nullptr. The passenger component fills it when it registers.
     static PassengerHooks* current();
@@ -68,12 +68,12 @@ inline void PassengerHooks::setCurrent(Ref<Component> handler) {
     slot() = handler;
 }
 
-/// The parking logic on a ground-vehicle template (`ParkingHandler`).
+/// The parking logic on a ground-vehicle template (`VehicleParking`).
 class VehicleParkingHooks {
 public:
     virtual ~VehicleParkingHooks() = default;
-    /// Sets `ispassenger`: a finished parking hands over to the passengers.
-    virtual void setIsPassenger(bool passenger) = 0;
+    /// Sets `handsOverToPassengers`: a finished parking hands over to the passengers.
+    virtual void setHandsOverToPassengers(bool passenger) = 0;
 };
 
 }  // namespace sky

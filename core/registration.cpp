@@ -1,11 +1,11 @@
 #include "core/registration.h"
 
 #include "core/developer_mode.h"
-#include "core/my_store_handler.h"
-#include "core/sound_manager_script.h"
+#include "core/coin_wallet.h"
+#include "core/sound_manager.h"
 
 void registerCoreComponents(sky::data::Registry& registry) {
     registry.add<DeveloperOnly>();
-    registry.add<MyStoreHandler>();
-    registry.add<SoundManager_Script>();
+    registry.add<CoinWallet>();
+    registry.add<SoundManager>();
 }

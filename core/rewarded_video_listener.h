@@ -2,8 +2,8 @@
 // the main thread, once the player has earned the reward of a video they requested.
 #pragma once
 
-class RewardedVideoListenrer {
+class RewardedVideoListener {
 public:
-    virtual ~RewardedVideoListenrer() = default;
-    virtual void RewardedVideoComplete() = 0;
+    virtual ~RewardedVideoListener() = default;
+    virtual void rewardedVideoComplete() = 0;
 };

@@ -9,178 +9,178 @@
 using sky::flight::lookRotation;
 
 void AeroplaneController::onStart() {
-    m_ThrottleInput = 0;
+    throttleInput_ = 0;
     findBody();
     // The wheels of a rig would get a small motor torque here so the aeroplane rolls freely;
     // our aeroplanes stand on their gear colliders and need none.
 }
 
 void AeroplaneController::findBody() {
-    if (m_Rigidbody) return;
-    m_Rigidbody = object().component<sky::Rigidbody>();
-    if (!m_Rigidbody) {
+    if (body_) return;
+    body_ = object().component<sky::Rigidbody>();
+    if (!body_) {
         sky::log::error("AeroplaneController on '" + object().name() + "' has no Rigidbody");
         return;
     }
-    m_OriginalDrag = m_Rigidbody->drag;
-    m_OriginalAngularDrag = m_Rigidbody->angularDrag;
+    originalDrag_ = body_->drag;
+    originalAngularDrag_ = body_->angularDrag;
 }
 
-void AeroplaneController::Move(float rollInput, float pitchInput, float yawInput,
+void AeroplaneController::move(float rollInput, float pitchInput, float yawInput,
                                float throttleInput, bool /*airBrakes*/) {
     findBody();
-    if (!m_Rigidbody) return;
-    m_RollInput = rollInput;
-    m_PitchInput = pitchInput - initialAccelVal;
-    m_YawInput = yawInput;
-    m_ThrottleInput = throttleInput;
-    ClampInputs();
-    CalculateRollAndPitchAngles();
-    AutoLevel();
-    CalculateForwardSpeed();
-    CalculateDoubleSpeed();
-    ControlThrottle();
-    CalculateDrag();
-    CaluclateAerodynamicEffect();
-    CalculateLinearForces();
-    CalculateTorque();
-    CalculateAltitude();
+    if (!body_) return;
+    rollInput_ = rollInput;
+    pitchInput_ = pitchInput - tiltCalibration;
+    yawInput_ = yawInput;
+    throttleInput_ = throttleInput;
+    clampInputs();
+    calculateRollAndPitchAngles();
+    autoLevel();
+    calculateForwardSpeed();
+    calculateDoubleSpeed();
+    controlThrottle();
+    calculateDrag();
+    calculateAerodynamicEffect();
+    calculateLinearForces();
+    calculateTorque();
+    calculateAltitude();
 }
 
-void AeroplaneController::ClampInputs() {
-    m_RollInput = std::clamp(m_RollInput, -1.f, 1.f);
-    m_PitchInput = std::clamp(m_PitchInput, -1.f, 1.f);
-    m_YawInput = std::clamp(m_YawInput, -1.f, 1.f);
-    m_ThrottleInput = std::clamp(m_ThrottleInput, -1.f, 1.f);
+void AeroplaneController::clampInputs() {
+    rollInput_ = std::clamp(rollInput_, -1.f, 1.f);
+    pitchInput_ = std::clamp(pitchInput_, -1.f, 1.f);
+    yawInput_ = std::clamp(yawInput_, -1.f, 1.f);
+    throttleInput_ = std::clamp(throttleInput_, -1.f, 1.f);
 }
 
-void AeroplaneController::CalculateRollAndPitchAngles() {
+void AeroplaneController::calculateRollAndPitchAngles() {
     const sky::Transform& t = transform();
     glm::vec3 flatForward = t.forward();
     flatForward.y = 0;
     if (glm::dot(flatForward, flatForward) <= 0) return;  // nose straight up or down
     flatForward = glm::normalize(flatForward);
     glm::vec3 localFlatForward = t.inverseTransformDirection(flatForward);
-    m_PitchAngle = std::atan2(localFlatForward.y, localFlatForward.z);
+    pitchAngle_ = std::atan2(localFlatForward.y, localFlatForward.z);
     glm::vec3 flatRight = glm::cross(glm::vec3(0, 1, 0), flatForward);
     glm::vec3 localFlatRight = t.inverseTransformDirection(flatRight);
-    m_RollAngle = std::atan2(localFlatRight.y, localFlatRight.x);
+    rollAngle_ = std::atan2(localFlatRight.y, localFlatRight.x);
 }
 
-void AeroplaneController::AutoLevel() {
-    m_BankedTurnAmount = std::sin(m_RollAngle);
-    if (m_RollInput == 0.f) m_RollInput = -m_RollAngle * m_AutoRollLevel;
-    if (m_PitchInput == 0.f) {
-        m_PitchInput = -m_PitchAngle * m_AutoPitchLevel;
-        m_PitchInput -= std::abs(m_BankedTurnAmount * m_BankedTurnAmount * m_AutoTurnPitch);
+void AeroplaneController::autoLevel() {
+    bankedTurnAmount_ = std::sin(rollAngle_);
+    if (rollInput_ == 0.f) rollInput_ = -rollAngle_ * autoRollLevel;
+    if (pitchInput_ == 0.f) {
+        pitchInput_ = -pitchAngle_ * autoPitchLevel;
+        pitchInput_ -= std::abs(bankedTurnAmount_ * bankedTurnAmount_ * autoTurnPitch);
     }
 }
 
-void AeroplaneController::CalculateForwardSpeed() {
-    glm::vec3 localVelocity = transform().inverseTransformDirection(m_Rigidbody->velocity());
-    m_ForwardSpeed = std::max(0.f, localVelocity.z);
+void AeroplaneController::calculateForwardSpeed() {
+    glm::vec3 localVelocity = transform().inverseTransformDirection(body_->velocity());
+    forwardSpeed_ = std::max(0.f, localVelocity.z);
 }
 
-void AeroplaneController::CalculateDoubleSpeed() {
-    glm::vec3 localVelocity = transform().inverseTransformDirection(m_Rigidbody->velocity());
-    m_Doublespeed = 2 * std::max(0.f, localVelocity.z);
+void AeroplaneController::calculateDoubleSpeed() {
+    glm::vec3 localVelocity = transform().inverseTransformDirection(body_->velocity());
+    doubleSpeed_ = 2 * std::max(0.f, localVelocity.z);
 }
 
-void AeroplaneController::ControlThrottle() {
-    if (m_Immobilized) m_ThrottleInput = -0.5f;
+void AeroplaneController::controlThrottle() {
+    if (immobilized_) throttleInput_ = -0.5f;
     float dt = static_cast<float>(sky::Time::kFixedStep);
-    m_Throttle = std::clamp(m_Throttle + m_ThrottleInput * dt * m_ThrottleChangeSpeed, 0.f, 1.f);
-    m_EnginePower = m_Throttle * m_MaxEnginePower;
-    sky::log::info(sky::flight::formatFloat(m_ThrottleInput));
-    if (m_Throttle > 0.2f) {
+    throttle_ = std::clamp(throttle_ + throttleInput_ * dt * throttleChangeSpeed, 0.f, 1.f);
+    enginePower_ = throttle_ * maxEnginePower;
+    sky::log::info(sky::flight::formatFloat(throttleInput_));
+    if (throttle_ > 0.2f) {
         sky::log::info("kinematic off");
-        m_Rigidbody->setKinematic(false);
+        body_->setKinematic(false);
     }
 }
 
-void AeroplaneController::CalculateDrag() {
-    float extraDrag = glm::length(m_Rigidbody->velocity()) * m_DragIncreaseFactor;
-    m_Rigidbody->drag = m_AirBrakes ? (m_OriginalDrag + extraDrag) * m_AirBrakesEffect
-                                    : m_OriginalDrag + extraDrag;
-    m_Rigidbody->angularDrag = m_OriginalAngularDrag * m_ForwardSpeed;
+void AeroplaneController::calculateDrag() {
+    float extraDrag = glm::length(body_->velocity()) * dragIncreaseFactor;
+    body_->drag = airBrakes_ ? (originalDrag_ + extraDrag) * airBrakesEffect
+                                    : originalDrag_ + extraDrag;
+    body_->angularDrag = originalAngularDrag_ * forwardSpeed_;
 }
 
-void AeroplaneController::CaluclateAerodynamicEffect() {
-    glm::vec3 velocity = m_Rigidbody->velocity();
+void AeroplaneController::calculateAerodynamicEffect() {
+    glm::vec3 velocity = body_->velocity();
     float speed = glm::length(velocity);
     if (speed <= 0) return;
     const sky::Transform& t = transform();
     glm::vec3 nose = t.forward();
     float alignment = glm::dot(nose, velocity / speed);
-    m_AeroFactor = alignment * alignment;
+    aeroFactor_ = alignment * alignment;
     float dt = static_cast<float>(sky::Time::kFixedStep);
-    float pull = std::clamp(m_ForwardSpeed * m_AeroFactor * m_AerodynamicEffect * dt, 0.f, 1.f);
-    glm::vec3 newVelocity = glm::mix(velocity, nose * m_ForwardSpeed, pull);
-    m_Rigidbody->setVelocity(newVelocity);
+    float pull = std::clamp(forwardSpeed_ * aeroFactor_ * aerodynamicEffect * dt, 0.f, 1.f);
+    glm::vec3 newVelocity = glm::mix(velocity, nose * forwardSpeed_, pull);
+    body_->setVelocity(newVelocity);
     if (glm::dot(newVelocity, newVelocity) > 0) {
-        float turn = std::clamp(m_AerodynamicEffect * dt, 0.f, 1.f);
+        float turn = std::clamp(aerodynamicEffect * dt, 0.f, 1.f);
         glm::quat target = lookRotation(newVelocity, t.up());
         glm::quat rotation = glm::slerp(t.rotation(), target, turn);
-        m_Rigidbody->teleport(t.position(), rotation);
+        body_->teleport(t.position(), rotation);
     }
 }
 
-void AeroplaneController::CalculateLinearForces() {
+void AeroplaneController::calculateLinearForces() {
     const sky::Transform& t = transform();
-    glm::vec3 forces = m_EnginePower * t.forward();
-    glm::vec3 liftDirection = glm::cross(m_Rigidbody->velocity(), t.right());
+    glm::vec3 forces = enginePower_ * t.forward();
+    glm::vec3 liftDirection = glm::cross(body_->velocity(), t.right());
     float liftLength = glm::length(liftDirection);
     liftDirection = liftLength > 0 ? liftDirection / liftLength : glm::vec3(0.f);
     float zeroLiftFactor =
-        std::clamp((m_ForwardSpeed - m_ZeroLiftSpeed) / (0.f - m_ZeroLiftSpeed), 0.f, 1.f);
-    float liftPower = m_ForwardSpeed * m_ForwardSpeed * m_Lift * zeroLiftFactor * m_AeroFactor;
+        std::clamp((forwardSpeed_ - zeroLiftSpeed) / (0.f - zeroLiftSpeed), 0.f, 1.f);
+    float liftPower = forwardSpeed_ * forwardSpeed_ * lift * zeroLiftFactor * aeroFactor_;
     forces += liftPower * liftDirection;
-    m_Rigidbody->addForce(forces);
+    body_->addForce(forces);
 }
 
-void AeroplaneController::CalculateTorque() {
+void AeroplaneController::calculateTorque() {
     const sky::Transform& t = transform();
-    glm::vec3 torque = m_PitchInput * m_PitchEffect * t.right();
-    torque += m_YawInput * m_YawEffect * t.up();
-    torque += -m_RollInput * m_RollEffect * t.forward();
-    torque += m_BankedTurnAmount * m_BankedTurnEffect * t.up();
-    m_Rigidbody->addTorque(torque * m_ForwardSpeed * m_AeroFactor);
+    glm::vec3 torque = pitchInput_ * pitchEffect * t.right();
+    torque += yawInput_ * yawEffect * t.up();
+    torque += -rollInput_ * rollEffect * t.forward();
+    torque += bankedTurnAmount_ * bankedTurnEffect * t.up();
+    body_->addTorque(torque * forwardSpeed_ * aeroFactor_);
 }
 
-void AeroplaneController::CalculateAltitude() {
+void AeroplaneController::calculateAltitude() {
     glm::vec3 origin = transform().position() - 10.f * glm::vec3(0, 1, 0);
     sky::RaycastHit hit;
     if (sky::raycast(world(), origin, glm::vec3(0, -1, 0), sky::flight::kUnlimited, hit)) {
-        m_Altitude = hit.distance + 10;
+        altitude_ = hit.distance + 10;
     } else {
-        m_Altitude = transform().position().y;
+        altitude_ = transform().position().y;
     }
 }
 
-void AeroplaneController::applyingBrakes(bool temp) { m_AirBrakes = temp; }
-void AeroplaneController::SetInitialAccelValue(float temp) { initialAccelVal = temp; }
-void AeroplaneController::setMaxEnginePower(float temp) { m_MaxEnginePower = temp; }
-void AeroplaneController::Immobilize() { m_Immobilized = true; }
+void AeroplaneController::setAirBrakes(bool temp) { airBrakes_ = temp; }
+void AeroplaneController::setTiltCalibration(float temp) { tiltCalibration = temp; }
+void AeroplaneController::setMaxEnginePower(float temp) { maxEnginePower = temp; }
+void AeroplaneController::immobilize() { immobilized_ = true; }
 
 SKY_REGISTER_COMPONENT(AeroplaneController, [](sky::data::TypeBuilder<AeroplaneController>& t) {
     using A = AeroplaneController;
-    t.field("m_MaxEnginePower", &A::m_MaxEnginePower);
-    t.field("m_Lift", &A::m_Lift);
-    t.field("m_ZeroLiftSpeed", &A::m_ZeroLiftSpeed);
-    t.field("m_RollEffect", &A::m_RollEffect);
-    t.field("m_PitchEffect", &A::m_PitchEffect);
-    t.field("m_YawEffect", &A::m_YawEffect);
-    t.field("m_BankedTurnEffect", &A::m_BankedTurnEffect);
-    t.field("m_AerodynamicEffect", &A::m_AerodynamicEffect);
-    t.field("m_AutoTurnPitch", &A::m_AutoTurnPitch);
-    t.field("m_AutoRollLevel", &A::m_AutoRollLevel);
-    t.field("m_AutoPitchLevel", &A::m_AutoPitchLevel);
-    t.field("m_AirBrakesEffect", &A::m_AirBrakesEffect);
-    t.field("m_ThrottleChangeSpeed", &A::m_ThrottleChangeSpeed);
-    t.field("m_DragIncreaseFactor", &A::m_DragIncreaseFactor);
-    t.field("initialAccelVal", &A::initialAccelVal);
-    t.op("applyingBrakes", &A::applyingBrakes);
-    t.op("SetInitialAccelValue", &A::SetInitialAccelValue);
+    t.field("maxEnginePower", &A::maxEnginePower);
+    t.field("lift", &A::lift);
+    t.field("zeroLiftSpeed", &A::zeroLiftSpeed);
+    t.field("rollEffect", &A::rollEffect);
+    t.field("pitchEffect", &A::pitchEffect);
+    t.field("yawEffect", &A::yawEffect);
+    t.field("bankedTurnEffect", &A::bankedTurnEffect);
+    t.field("aerodynamicEffect", &A::aerodynamicEffect);
+    t.field("autoTurnPitch", &A::autoTurnPitch);
+    t.field("autoRollLevel", &A::autoRollLevel);
+    t.field("autoPitchLevel", &A::autoPitchLevel);
+    t.field("airBrakesEffect", &A::airBrakesEffect);
+    t.field("throttleChangeSpeed", &A::throttleChangeSpeed);
+    t.field("dragIncreaseFactor", &A::dragIncreaseFactor);
+    t.field("tiltCalibration", &A::tiltCalibration);
+    t.op("setAirBrakes", &A::setAirBrakes);
+    t.op("setTiltCalibration", &A::setTiltCalibration);
     t.op("setMaxEnginePower", &A::setMaxEnginePower);
-    t.op("Immobilize", &A::Immobilize);
+    t.op("immobilize", &A::immobilize);
 });

@@ -7,13 +7,13 @@
 #include "app/physics/components.h"
 #include "app/scenedata/registry.h"
 #include "flight/aeroplane_controller.h"
-#include "flight/aeroplane_user_control_2axis.h"
-#include "flight/aeroplane_user_control_4axis.h"
+#include "flight/joystick_control.h"
+#include "flight/tilt_control.h"
 #include "flight/flight_math.h"
 #include "flight/landing_gear.h"
-#include "flight/level_complete_event_handler.h"
+#include "flight/landing_rule.h"
 #include "flight/level_link.h"
-#include "gameplay/gameplay_script_handler.h"
+#include "gameplay/gameplay_controller.h"
 
 namespace flight = sky::flight;
 
@@ -55,14 +55,14 @@ float Autopilot::headingErrorTo(const glm::vec3& point) const {
 }
 
 float Autopilot::speedThrottle(AeroplaneController& model, float speed, float base) const {
-    return std::clamp(base + 0.04f * (speed - model.ForwardSpeed()), 0.f, 1.f);
+    return std::clamp(base + 0.04f * (speed - model.forwardSpeed()), 0.f, 1.f);
 }
 
 void Autopilot::apply(const Steer& s, AeroplaneController& model) {
     auto* in = world().service<sky::input::InputState>();
     if (!in) return;
-    auto* tilt = object().component<AeroplaneUserControl4Axis>();
-    auto* stick = object().component<AeroplaneUserControl2Axis>();
+    auto* tilt = object().component<TiltControl>();
+    auto* stick = object().component<JoystickControl>();
     bool tiltMode = tilt && tilt->isActiveAndEnabled();
     float maxRoll = (tiltMode ? tilt->maxRollAngle : stick ? stick->maxRollAngle : 80.f) * kDeg;
     float maxPitch = (tiltMode ? tilt->maxPitchAngle : stick ? stick->maxPitchAngle : 80.f) * kDeg;
@@ -73,13 +73,13 @@ void Autopilot::apply(const Steer& s, AeroplaneController& model) {
         in->setAxis("Mouse X", rollAxis);
         in->setAxis("Mouse Y", pitchAxis);
         in->setAxis("Horizontal", 0);
-        float rate = std::clamp((s.throttle - model.Throttle()) * 5.f, -1.f, 1.f);
+        float rate = std::clamp((s.throttle - model.currentThrottle()) * 5.f, -1.f, 1.f);
         in->setAxis("Vertical", rate);
         flight::setThrottleBar((rate + 1) * 0.5f);
     } else {
         in->setAxis("Horizontal", rollAxis);
         in->setAxis("Vertical", pitchAxis);
-        in->setButton("Fire1", model.Throttle() > s.throttle + 0.02f);
+        in->setButton("Fire1", model.currentThrottle() > s.throttle + 0.02f);
     }
     if (s.brake && !braking_) {
         braking_ = true;
@@ -90,7 +90,7 @@ void Autopilot::apply(const Steer& s, AeroplaneController& model) {
 Autopilot::Steer Autopilot::takeOff(AeroplaneController& model) {
     Steer s;
     s.throttle = 1;
-    s.climb = model.ForwardSpeed() < rotateSpeed ? 0.f : climbDegrees * kDeg;
+    s.climb = model.forwardSpeed() < rotateSpeed ? 0.f : climbDegrees * kDeg;
     return s;
 }
 
@@ -162,7 +162,7 @@ Autopilot::Steer Autopilot::approach(AeroplaneController& model, sky::SceneObjec
     float toTouchdown = glm::length(glm::vec2(rel.x, rel.z));
     if (gearRaised_ && toTouchdown < gearDownDistance) {
         gearRaised_ = false;
-        press("landingGearState");
+        press("toggleLandingGear");
     }
     return s;
 }
@@ -186,9 +186,9 @@ void Autopilot::onFixedUpdate() {
             break;
         case Phase::Course: {
             auto* g = flight::level();
-            sky::SceneObject* next = g ? g->nextcheckpointtransorm.get() : nullptr;
-            auto* handler = object().component<LevelComplete_EventHandler>();
-            bool landing = handler && handler->landingLevel;
+            sky::SceneObject* next = g ? g->nextCheckpoint.get() : nullptr;
+            auto* handler = object().component<LandingRule>();
+            bool landing = handler && handler->requiresLanding;
             if (next && landing && next->compareTag("LevelComplete_Call")) {
                 phase_ = Phase::Approach;
                 zone_ = next;
@@ -198,10 +198,10 @@ void Autopilot::onFixedUpdate() {
             s = next ? course(*model, next->transform().position())
                      : course(*model, p + transform().forward() * 500.f);
             bool hasGear = object().component<LandingGear>() != nullptr;
-            bool gearButton = g && g->landingGear_Button && g->landingGear_Button->activeInHierarchy();
+            bool gearButton = g && g->landingGearButton && g->landingGearButton->activeInHierarchy();
             if (hasGear && gearButton && !gearRaised_ && height > gearUpHeight) {
                 gearRaised_ = true;
-                press("landingGearState");
+                press("toggleLandingGear");
             }
             break;
         }
@@ -213,7 +213,7 @@ void Autopilot::onFixedUpdate() {
                 break;
             }
             s = approach(*model, *zone_);
-            if (phase_ == Phase::Rollout && model->ForwardSpeed() < 0.5f) phase_ = Phase::Stopped;
+            if (phase_ == Phase::Rollout && model->forwardSpeed() < 0.5f) phase_ = Phase::Stopped;
             break;
         case Phase::Stopped:
             s.throttle = 0;

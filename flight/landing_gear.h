@@ -11,11 +11,11 @@ class LandingGear : public sky::Component, public sky::LandingGearHooks {
 public:
     enum class GearState { Raised = -1, Lowered = 1 };
 
-    GearState m_State = GearState::Lowered;
-    sky::Ref<sky::Animator> m_Animator;
+    GearState state = GearState::Lowered;
+    sky::Ref<sky::Animator> animator;
 
     /// true raises the gear, false lowers it.
-    void changeLandingState(bool temp) override;
+    void setGearRaised(bool temp) override;
 
     void onStart() override;
     void onUpdate() override;

@@ -4,16 +4,16 @@
 #include "app/input/input.h"
 #include "app/scenedata/scenedata.h"
 #include "app/ui/ui.h"
-#include "gameplay/gameplay_script_handler.h"
-#include "core/sound_manager_script.h"
+#include "gameplay/gameplay_controller.h"
+#include "core/sound_manager.h"
 
 namespace sky::flight {
 
-Gameplay_Script_Handler* level() { return Gameplay_Script_Handler::gsh.get(); }
+GameplayController* level() { return GameplayController::instance.get(); }
 
 int levelNumber() {
     auto* g = level();
-    return g ? g->selectedLevel_Prefs : 0;
+    return g ? g->selectedLevel : 0;
 }
 
 SceneObject* player() {
@@ -22,19 +22,19 @@ SceneObject* player() {
 }
 
 void requestLevelComplete() {
-    if (auto* g = level()) g->level_complete_dailoug();
+    if (auto* g = level()) g->completeLevel();
 }
 
 void requestLevelFail() {
-    if (auto* g = level()) g->level_fail_dailoug();
+    if (auto* g = level()) g->failLevel();
 }
 
 void hideGameplayButtons() {
-    if (auto* g = level()) g->hide_all_game_play_buttons();
+    if (auto* g = level()) g->hideGameplayButtons();
 }
 
 void setNextCheckpoint(SceneObject* checkpoint) {
-    if (auto* g = level()) g->nextcheckpointtransorm = checkpoint;
+    if (auto* g = level()) g->nextCheckpoint = checkpoint;
 }
 
 void setThrottleBar(float value) {
@@ -44,7 +44,7 @@ void setThrottleBar(float value) {
 }
 
 void playDing() {
-    if (auto* s = SoundManager_Script::_instance.get()) s->dingSoundEffect();
+    if (auto* s = SoundManager::instance.get()) s->playRingChime();
 }
 
 void withdrawFlightAxes(World& world) {

@@ -1,4 +1,4 @@
-// What the flight components ask of the running level: the gameplay controller (`gsh`), the
+// What the flight components ask of the running level: the gameplay controller (`instance`), the
 // sound manager's ding and the input package's virtual axes. Every call is a no-op when the
 // thing it needs is missing, so a flight component also works in a bare test world.
 #pragma once
@@ -9,20 +9,20 @@
 #include "app/engine/engine.h"
 #include "app/scenedata/registry.h"
 
-class Gameplay_Script_Handler;
+class GameplayController;
 
 namespace sky::flight {
 
 /// The live gameplay controller, or nullptr.
-Gameplay_Script_Handler* level();
-/// The level number being played (`selectedLevel_Prefs`); 0 without a controller.
+GameplayController* level();
+/// The level number being played (`selectedLevel`); 0 without a controller.
 int levelNumber();
 /// The player aeroplane (`player`), or nullptr.
 SceneObject* player();
 void requestLevelComplete();
 void requestLevelFail();
 void hideGameplayButtons();
-/// Points the direction check at a checkpoint (`nextcheckpointtransorm`).
+/// Points the direction check at a checkpoint (`nextCheckpoint`).
 void setNextCheckpoint(SceneObject* checkpoint);
 /// Sets the value of the scroll bar on the controller's `throttleBar`.
 void setThrottleBar(float value);

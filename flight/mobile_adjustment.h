@@ -14,8 +14,8 @@ inline void adjustForMobileControls(const AeroplaneController& model, float maxR
                                     float maxPitchAngle, float& roll, float& pitch) {
     float intendedRollAngle = roll * maxRollAngle * glm::pi<float>() / 180.f;
     float intendedPitchAngle = pitch * maxPitchAngle * glm::pi<float>() / 180.f;
-    roll = std::clamp(intendedRollAngle - model.RollAngle(), -1.f, 1.f);
-    pitch = std::clamp(intendedPitchAngle - model.PitchAngle(), -1.f, 1.f);
+    roll = std::clamp(intendedRollAngle - model.rollAngle(), -1.f, 1.f);
+    pitch = std::clamp(intendedPitchAngle - model.pitchAngle(), -1.f, 1.f);
 }
 
 }  // namespace sky::flight

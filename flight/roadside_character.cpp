@@ -3,18 +3,18 @@
 #include "app/packages/animator.h"
 #include "app/physics/components.h"
 #include "app/scenedata/registry.h"
-#include "gameplay/gameplay_script_handler.h"
+#include "gameplay/gameplay_controller.h"
 
-void CharacterAnimScript::onTriggerEnter(sky::Collider& other) {
+void RoadsideCharacter::onTriggerEnter(sky::Collider& other) {
     const sky::SceneObject& hit = other.object();
     if (!hit.compareTag("FrontTrigger") && !hit.compareTag("BackTrigger")) return;
     if (auto* anim = object().component<sky::Animator>()) anim->setBool("isDeath", true);
-    startSequence(DestroyChar());
+    startSequence(failAfterHit());
 }
 
-sky::Sequence CharacterAnimScript::DestroyChar() {
+sky::Sequence RoadsideCharacter::failAfterHit() {
     co_await sky::waitSeconds(kFailDelay);
-    if (auto* g = Gameplay_Script_Handler::gsh.get()) g->level_fail_dailoug();
+    if (auto* g = GameplayController::instance.get()) g->failLevel();
 }
 
-SKY_REGISTER_COMPONENT(CharacterAnimScript, [](sky::data::TypeBuilder<CharacterAnimScript>&) {});
+SKY_REGISTER_COMPONENT(RoadsideCharacter, [](sky::data::TypeBuilder<RoadsideCharacter>&) {});

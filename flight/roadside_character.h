@@ -4,8 +4,8 @@
 
 #include "app/engine/engine.h"
 
-class CharacterAnimScript : public sky::Component {
-    SKY_COMPONENT(CharacterAnimScript)
+class RoadsideCharacter : public sky::Component {
+    SKY_COMPONENT(RoadsideCharacter)
 public:
     static constexpr double kFailDelay = 2.5;  ///< game seconds
 
@@ -13,5 +13,5 @@ public:
     bool wantsUpdate() const override { return false; }
 
     /// Waits, then asks the gameplay controller to fail the level.
-    sky::Sequence DestroyChar();
+    sky::Sequence failAfterHit();
 };

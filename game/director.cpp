@@ -13,7 +13,7 @@
 #include "flight/aeroplane_controller.h"
 #include "flight/autopilot.h"
 #include "ground/driving_bot.h"
-#include "ground/parking_handler.h"
+#include "ground/vehicle_parking.h"
 
 namespace sky {
 namespace {
@@ -138,7 +138,7 @@ void Director::attachBot() {
         if (target || !o.activeInHierarchy() || o.parent() || !o.compareTag("Player")) return;
         if (o.component<AeroplaneController>()) {
             flying = true;
-        } else if (!o.component<ParkingHandler>()) {
+        } else if (!o.component<VehicleParking>()) {
             return;
         }
         target = &o;

@@ -3,7 +3,7 @@
 // purchases and rewarded video, which the menus carry out.
 #include "ads/ads_controller.h"
 #include "ads/big_banner_ad.h"
-#include "ads/custom_analytics.h"
+#include "ads/game_analytics.h"
 #include "app/packages/cameras/follow_camera.h"
 #include "app/packages/minimap/minimap.h"
 #include "app/packages/vehicle/vehicle_camera.h"
@@ -14,37 +14,37 @@ namespace sky::game {
 namespace {
 
 void connectAdverts(GameServices& s) {
-    s.showBannerad = [] {
-        if (auto* ads = AdsController::AdUtility.get()) ads->showBannerad();
+    s.showBanner = [] {
+        if (auto* ads = AdsController::instance.get()) ads->showBanner();
     };
-    s.DestroyBannerAd = [] {
-        if (auto* ads = AdsController::AdUtility.get()) ads->DestroyBannerAd();
+    s.destroyBanner = [] {
+        if (auto* ads = AdsController::instance.get()) ads->destroyBanner();
     };
-    s.ShowInterstitialAd = [] {
-        if (auto* ads = AdsController::AdUtility.get()) ads->ShowInterstitialAd();
+    s.showInterstitial = [] {
+        if (auto* ads = AdsController::instance.get()) ads->showInterstitial();
     };
     s.showRewardedAd = [](Component& listener) {
-        if (auto* ads = AdsController::AdUtility.get()) ads->ShowRewardedAd(&listener);
+        if (auto* ads = AdsController::instance.get()) ads->showRewardedAd(&listener);
     };
     s.showBigBannerLeft = [] {
-        if (auto* banner = BigBannerAd::Instance()) banner->showBigBanner(BigBannerPosition::Left);
+        if (auto* banner = BigBannerAd::current()) banner->showBigBanner(BigBannerPosition::Left);
     };
     s.hideBigBanner = [] {
-        if (auto* banner = BigBannerAd::Instance()) banner->hideBigBanner();
+        if (auto* banner = BigBannerAd::current()) banner->hideBigBanner();
     };
 }
 
 void connectAnalytics(GameServices& s) {
     s.logLevelStarted = [](const std::string& text, const std::string& level) {
-        CustomAnalytics::logLevelStarted(text, level);
+        GameAnalytics::logLevelStarted(text, level);
     };
     s.logLevelCompleted = [](const std::string& text, const std::string& level) {
-        CustomAnalytics::logLevelCompleted(text, level);
+        GameAnalytics::logLevelCompleted(text, level);
     };
     s.logLevelFailed = [](const std::string& text, const std::string& level) {
-        CustomAnalytics::logLevelFailed(text, level);
+        GameAnalytics::logLevelFailed(text, level);
     };
-    s.logDesignEvent = [](const std::string& text) { CustomAnalytics::logDesignEvent(text); };
+    s.logDesignEvent = [](const std::string& text) { GameAnalytics::logDesignEvent(text); };
 }
 
 void connectCameras(GameServices& s) {
@@ -80,8 +80,8 @@ void connectGameServices(GameServices& services) {
     connectAdverts(services);
     connectAnalytics(services);
     connectCameras(services);
-    services.buyProduct = [](MyStoreHandler& wallet, int product) { menus::buyProduct(wallet, product); };
-    services.rewardedAdComplete = [] { menus::rewardedAdComplete(); };
+    services.buyPlane = [](CoinWallet& wallet, int product) { menus::buyPlane(wallet, product); };
+    services.payRewardedVideo = [] { menus::payRewardedVideo(); };
 }
 
 }  // namespace sky::game

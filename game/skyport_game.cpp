@@ -1,6 +1,6 @@
 #include "game/skyport_game.h"
 
-#include "ads/custom_analytics.h"
+#include "ads/game_analytics.h"
 #include "ads/registration.h"
 #include "ambience/registration.h"
 #include "app/packages/analytics/analytics.h"
@@ -12,7 +12,7 @@
 #include "flight/registration.h"
 #include "game/bindings.h"
 #include "game/director.h"
-#include "gameplay/gameplay_script_handler.h"
+#include "gameplay/gameplay_controller.h"
 #include "gameplay/registration.h"
 #include "ground/registration.h"
 #include "menus/graphics_quality.h"
@@ -45,7 +45,7 @@ void SkyportGame::connect(Runtime& runtime) {
     world.provide<GameServices>(&services_);
     developer_.enabled = runtime.options().developer;
     world.provide<DeveloperMode>(&developer_);
-    CustomAnalytics::connect(world.service<analytics::Analytics>(), &runtime.store());
+    GameAnalytics::connect(world.service<analytics::Analytics>(), &runtime.store());
     quality_ = installGraphicsQuality(world);
 }
 
@@ -54,7 +54,7 @@ void SkyportGame::addDataCheckers(data::AssetLibrary& assets) { checks::addShipp
 void SkyportGame::focusLost(World&) {
     // A phone game pauses when the player switches apps, as its back key would; the controller
     // leaves an ended level's result alone.
-    if (auto* controller = Gameplay_Script_Handler::gsh.get(); controller && controller->isActiveAndEnabled()) {
+    if (auto* controller = GameplayController::instance.get(); controller && controller->isActiveAndEnabled()) {
         controller->pauseOnFocusLoss();
     }
 }

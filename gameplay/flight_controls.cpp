@@ -7,7 +7,7 @@
 #include "app/input/input.h"
 #include "app/ui/ui.h"
 #include "core/flight_hooks.h"
-#include "gameplay/gameplay_script_handler.h"
+#include "gameplay/gameplay_controller.h"
 #include "core/hierarchy.h"
 
 using sky::SceneObject;
@@ -19,42 +19,42 @@ std::string fixedNoDecimals(float v) {
     return std::to_string(std::llround(static_cast<double>(v)));
 }
 
-sky::Sequence showButtonsAfter(Gameplay_Script_Handler* self, float seconds) {
+sky::Sequence showButtonsAfter(GameplayController* self, float seconds) {
     co_await sky::waitSeconds(seconds);
-    self->show_all_game_play_buttons();
+    self->showGameplayButtons();
 }
 
 }  // namespace
 
-void Gameplay_Script_Handler::startEngine() {
+void GameplayController::startEngine() {
     if (player) {
         for (auto* animator : sky::findHooks<sky::PropellerAnimatorHooks>(*player)) {
             if (auto* c = sky::asComponent(animator))
                 c->setEnabled(true);
         }
     }
-    if (selectedLevel_Prefs == 7 || selectedLevel_Prefs == 4)
-        startSequence(playPreTakeOFF());
-    sky::setActive(sky::childPath(gp_3.get(), {1}), true);
-    sky::setActive(sky::childPath(gp_3.get(), {0}), false);
-    if (storedInt(sky::keys::kTutorialState) == 0 && selectedLevel_Prefs == 2 && tutorialScript) {
-        if (auto* tutorial = sky::findHook<sky::TutorialHooks>(*tutorialScript)) {
-            tutorial->setClickStartButton(true);
+    if (selectedLevel == 7 || selectedLevel == 4)
+        startSequence(preTakeOffAnnouncement());
+    sky::setActive(sky::childPath(flightButtons.get(), {1}), true);
+    sky::setActive(sky::childPath(flightButtons.get(), {0}), false);
+    if (storedInt(sky::keys::kTutorialState) == 0 && selectedLevel == 2 && firstFlightTutorial) {
+        if (auto* tutorial = sky::findHook<sky::TutorialHooks>(*firstFlightTutorial)) {
+            tutorial->setStartButtonPressed(true);
         }
     }
 }
 
-void Gameplay_Script_Handler::callibrateAirplane() {
-    hide_all_game_play_buttons();
+void GameplayController::calibrateTilt() {
+    hideGameplayButtons();
     if (auto* in = world().service<sky::input::InputState>())
-        initialAccelVal = in->acceleration().x;
+        tiltCalibration = in->acceleration().x;
     if (auto* model = flightModel())
-        model->SetInitialAccelValue(initialAccelVal);
+        model->setTiltCalibration(tiltCalibration);
     // delayedControlsState: the buttons come back 4 s of game time later.
     startSequence(showButtonsAfter(this, 4));
 }
 
-void Gameplay_Script_Handler::ChangeControls(SceneObject* button) {
+void GameplayController::switchControls(SceneObject* button) {
     auto enableAdapter = [this](auto* hook, bool on) {
         if (auto* c = sky::asComponent(hook))
             c->setEnabled(on);
@@ -63,75 +63,75 @@ void Gameplay_Script_Handler::ChangeControls(SceneObject* button) {
     sky::JoystickControlHooks* stick =
         player ? sky::findHook<sky::JoystickControlHooks>(*player) : nullptr;
     auto* image = button ? button->component<sky::ui::Image>() : nullptr;
-    if (isJoystick) {
-        isJoystick = false;
+    if (joystickMode) {
+        joystickMode = false;
         sky::setActive(joystickControls, false);
         enableAdapter(stick, false);
         enableAdapter(tilt, true);
-        for (auto& c : airplanethrottlecontrols)
+        for (auto& c : throttleControls)
             sky::setActive(c, true);
         if (image)
-            image->setSprite(tiltbuttonsprite);
+            image->setSprite(tiltButtonSprite);
     } else {
-        isJoystick = true;
-        for (auto& c : airplanethrottlecontrols)
+        joystickMode = true;
+        for (auto& c : throttleControls)
             sky::setActive(c, false);
         enableAdapter(tilt, false);
         enableAdapter(stick, true);
         if (image)
-            image->setSprite(joysticksprite);
+            image->setSprite(joystickSprite);
         sky::setActive(joystickControls, true);
     }
 }
 
-void Gameplay_Script_Handler::timeSpeedButton_Handler() {
-    SceneObject* labelObject = sky::childPath(timeSpeedButton.get(), {0});
+void GameplayController::toggleDoubleSpeed() {
+    SceneObject* labelObject = sky::childPath(doubleSpeedButton.get(), {0});
     auto* label = labelObject ? labelObject->component<sky::ui::Text>() : nullptr;
-    if (time2x) {
-        time2x = false;
+    if (doubleSpeed) {
+        doubleSpeed = false;
         if (label)
             label->setText("X1");
         world().setTimeScale(1);
     } else {
-        time2x = true;
+        doubleSpeed = true;
         if (label)
             label->setText("X2");
         world().setTimeScale(2);
     }
 }
 
-void Gameplay_Script_Handler::applyBrakes() {
+void GameplayController::applyBrakes() {
     if (auto* model = flightModel())
-        model->applyingBrakes(true);
+        model->setAirBrakes(true);
     if (throttleBar) {
         if (auto* bar = throttleBar->component<sky::ui::Scrollbar>())
             bar->setValue(0);
     }
 }
 
-void Gameplay_Script_Handler::disableBrakes() {
+void GameplayController::releaseBrakes() {
     if (auto* model = flightModel())
-        model->applyingBrakes(false);
+        model->setAirBrakes(false);
 }
 
-void Gameplay_Script_Handler::landingGearState() {
-    landingGearOn = !landingGearOn;
+void GameplayController::toggleLandingGear() {
+    landingGearRaised = !landingGearRaised;
     if (!player)
         return;
     if (auto* gear = sky::findHook<sky::LandingGearHooks>(*player))
-        gear->changeLandingState(landingGearOn);
+        gear->setGearRaised(landingGearRaised);
 }
 
-void Gameplay_Script_Handler::showAlltitude() {
+void GameplayController::showReadouts() {
     auto* slider = altitudeSlider ? altitudeSlider->component<sky::ui::Slider>() : nullptr;
-    if (player && airplaneLevel()) {
+    if (player && flightLevel()) {
         if (auto* model = flightModel()) {
             float altitude = model->altitudeReading();
             if (slider)
                 slider->setValue(altitude);
-            if (auto* t = attitudeVal.get())
+            if (auto* t = altitudeText.get())
                 t->setText(fixedNoDecimals(altitude));
-            if (auto* t = speedval.get())
+            if (auto* t = speedText.get())
                 t->setText(fixedNoDecimals(model->doubleSpeedReading()));
         }
     }
@@ -139,10 +139,10 @@ void Gameplay_Script_Handler::showAlltitude() {
         checkAltitude();
 }
 
-void Gameplay_Script_Handler::checkAltitude() {
-    if (!landingGear_Button || !landingGear_Button->activeSelf())
+void GameplayController::checkAltitude() {
+    if (!landingGearButton || !landingGearButton->activeSelf())
         return;
     // The hint is the button's animation.
-    if (auto* hint = landingGear_Button->component<sky::Animator>())
+    if (auto* hint = landingGearButton->component<sky::Animator>())
         hint->setEnabled(true);
 }

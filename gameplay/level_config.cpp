@@ -1,20 +1,20 @@
 #include "gameplay/level_config.h"
 
-void LevelbasedConfig::describe(sky::data::RecordBuilder<LevelbasedConfig>& b) {
-    b.field("IsCar", &LevelbasedConfig::IsCar);
-    b.field("Istrailer", &LevelbasedConfig::Istrailer);
-    b.field("IsBus", &LevelbasedConfig::IsBus);
-    b.field("points1", &LevelbasedConfig::points1);
-    b.field("points2", &LevelbasedConfig::points2);
-    b.field("cuttime", &LevelbasedConfig::cuttime);
-    b.field("IsCutSeen", &LevelbasedConfig::IsCutSeen);
-    b.field("pick", &LevelbasedConfig::pick);
-    b.field("drop", &LevelbasedConfig::drop);
-    b.field("pickAndDrop", &LevelbasedConfig::pickAndDrop);
-    b.field("VehicleMode", &LevelbasedConfig::VehicleMode);
-    b.field("Airplanemode", &LevelbasedConfig::Airplanemode);
-    b.field("parkingpos1", &LevelbasedConfig::parkingpos1);
-    b.field("parkingpos2", &LevelbasedConfig::parkingpos2);
-    b.field("Cutscene", &LevelbasedConfig::Cutscene);
-    b.field("arepassenger", &LevelbasedConfig::arepassenger);
+void LevelConfig::describe(sky::data::RecordBuilder<LevelConfig>& b) {
+    b.field("usesCar", &LevelConfig::usesCar);
+    b.field("usesTrailer", &LevelConfig::usesTrailer);
+    b.field("usesBus", &LevelConfig::usesBus);
+    b.field("spotMarker1", &LevelConfig::spotMarker1);
+    b.field("spotMarker2", &LevelConfig::spotMarker2);
+    b.field("cutsceneSeconds", &LevelConfig::cutsceneSeconds);
+    b.field("hasCutscene", &LevelConfig::hasCutscene);
+    b.field("pickUp", &LevelConfig::pickUp);
+    b.field("dropOff", &LevelConfig::dropOff);
+    b.field("pickUpAndDropOff", &LevelConfig::pickUpAndDropOff);
+    b.field("groundVehicleLevel", &LevelConfig::groundVehicleLevel);
+    b.field("flightLevel", &LevelConfig::flightLevel);
+    b.field("spotPosition1", &LevelConfig::spotPosition1);
+    b.field("spotPosition2", &LevelConfig::spotPosition2);
+    b.field("cutscene", &LevelConfig::cutscene);
+    b.field("hasPassengers", &LevelConfig::hasPassengers);
 }

@@ -6,23 +6,23 @@
 #include "app/engine/engine.h"
 #include "app/scenedata/registry.h"
 
-struct LevelbasedConfig {
-    bool IsCar = false;
-    bool Istrailer = false;
-    bool IsBus = false;
-    sky::Ref<sky::SceneObject> points1;
-    sky::Ref<sky::SceneObject> points2;
-    int cuttime = 0;  ///< seconds of the opening cutscene
-    bool IsCutSeen = false;
-    bool pick = false;
-    bool drop = false;
-    bool pickAndDrop = false;
-    bool VehicleMode = false;
-    bool Airplanemode = false;
-    sky::Ref<sky::SceneObject> parkingpos1;
-    sky::Ref<sky::SceneObject> parkingpos2;
-    sky::Ref<sky::SceneObject> Cutscene;
-    bool arepassenger = false;
+struct LevelConfig {
+    bool usesCar = false;
+    bool usesTrailer = false;
+    bool usesBus = false;
+    sky::Ref<sky::SceneObject> spotMarker1;
+    sky::Ref<sky::SceneObject> spotMarker2;
+    int cutsceneSeconds = 0;  ///< seconds of the opening cutscene
+    bool hasCutscene = false;
+    bool pickUp = false;
+    bool dropOff = false;
+    bool pickUpAndDropOff = false;
+    bool groundVehicleLevel = false;
+    bool flightLevel = false;
+    sky::Ref<sky::SceneObject> spotPosition1;
+    sky::Ref<sky::SceneObject> spotPosition2;
+    sky::Ref<sky::SceneObject> cutscene;
+    bool hasPassengers = false;
 
-    static void describe(sky::data::RecordBuilder<LevelbasedConfig>& b);
+    static void describe(sky::data::RecordBuilder<LevelConfig>& b);
 };

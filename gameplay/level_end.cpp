@@ -4,96 +4,96 @@
 
 #include "app/platform/platform.h"
 #include "app/ui/ui.h"
-#include "gameplay/gameplay_script_handler.h"
+#include "gameplay/gameplay_controller.h"
 #include "core/hierarchy.h"
 #include "core/game_services.h"
-#include "core/my_store_handler.h"
-#include "core/sound_manager_script.h"
+#include "core/coin_wallet.h"
+#include "core/sound_manager.h"
 
 using sky::GameServices;
 
-void Gameplay_Script_Handler::level_complete_dailoug() {
-    if (level_complete_or_fail_event)
+void GameplayController::completeLevel() {
+    if (levelEnded)
         return;
-    level_complete_or_fail_event = true;
+    levelEnded = true;
     world().setTimeScale(1);
     sky::log::info("called1");
     GameServices::call(world(), &GameServices::logLevelCompleted, "logLevelCompleted",
-                       std::string("Level Completed"), LevelStarted);
+                       std::string("Level Completed"), levelStartedText_);
     sky::log::info("called2");
-    if (selectedLevel_Prefs == storedInt(sky::keys::kUnlockLevel)) {
-        storeInt(sky::keys::kUnlockLevel, selectedLevel_Prefs + 1);
-        unlockedLevel_Prefs = storedInt(sky::keys::kUnlockLevel);
+    if (selectedLevel == storedInt(sky::keys::kUnlockLevel)) {
+        storeInt(sky::keys::kUnlockLevel, selectedLevel + 1);
+        unlockedLevel = storedInt(sky::keys::kUnlockLevel);
     }
     sky::log::info("called3");
     vibrate();
     sky::log::info("called4");
     if (auto* s = soundManager()) {
-        s->gp_Sound_Stop();
-        s->levelFail_Or_CompleteSound(s->levelComplete);
+        s->stopMusic();
+        s->playLevelEndJingle(s->levelCompleteJingle);
     }
     sky::log::info("called5");
-    hide_all_game_play_buttons();
+    hideGameplayButtons();
     sky::log::info("called6");
-    if (selectedLevel_Prefs == 3 && storedInt(sky::keys::kRateDialogShow) != 1) {
+    if (selectedLevel == 3 && storedInt(sky::keys::kRateDialogShow) != 1) {
         storeInt(sky::keys::kRateDialogShow, 1);
-        sky::setActive(rate_us_dialoug, true);
+        sky::setActive(rateDialog, true);
     } else {
-        sky::setActive(rate_us_dialoug, false);
-        sky::setActive(level_complete, true);
+        sky::setActive(rateDialog, false);
+        sky::setActive(levelCompleteDialog, true);
     }
     sky::log::info("called7");
     coinsEarned = 0;
-    if (auto* wallet = MyStoreHandler::myStoreInstance.get()) {
-        coinsEarned = wallet->assignCoinsPerLevel(selectedLevel_Prefs - 1);
-        wallet->setTotalCoins(
-            MyStoreHandler::addCoinsSaturating(wallet->getTotalCoins(), coinsEarned));
+    if (auto* wallet = CoinWallet::instance.get()) {
+        coinsEarned = wallet->levelReward(selectedLevel - 1);
+        wallet->setBalance(
+            CoinWallet::addCoinsSaturating(wallet->storedBalance(), coinsEarned));
     } else {
         sky::log::error("level complete: no coin wallet; the level's coins are not paid");
     }
     sky::log::info("called8");
-    startSequence(delayedCoinTextShower());
+    startSequence(countUpCoins());
     sky::log::info("called9");
     setPlayerAudioEnabled(false);
     setPlayerKinematic(true);
     sky::log::info("called10");
     setSoundListenerEnabled(false);
     loadNextLevelObjectActive(false);
-    GameServices::call(world(), &GameServices::DestroyBannerAd, "DestroyBannerAd");
+    GameServices::call(world(), &GameServices::destroyBanner, "DestroyBannerAd");
     GameServices::call(world(), &GameServices::showBigBannerLeft, "showBigBannerLeft");
-    startSequence(delayedAds_Call());
+    startSequence(showResultAdvertLater());
     sky::log::info("called11");
 }
 
-void Gameplay_Script_Handler::level_fail_dailoug() {
-    if (level_complete_or_fail_event)
+void GameplayController::failLevel() {
+    if (levelEnded)
         return;
     GameServices::call(world(), &GameServices::logLevelFailed, "logLevelFailed", std::string("levelFailed"),
-                       LevelStarted);
-    level_complete_or_fail_event = true;
+                       levelStartedText_);
+    levelEnded = true;
     if (auto* s = soundManager()) {
-        s->gp_Sound_Stop();
-        s->levelFail_Or_CompleteSound(s->levelFail);
+        s->stopMusic();
+        s->playLevelEndJingle(s->levelFailJingle);
     }
-    hide_all_game_play_buttons();
+    hideGameplayButtons();
     vibrate();
-    sky::setActive(level_fail, true);
+    sky::setActive(levelFailDialog, true);
     world().setTimeScale(1);
     loadNextLevelObjectActive(false);
     setPlayerAudioEnabled(false);
     setPlayerKinematic(true);
     setSoundListenerEnabled(false);
     GameServices::call(world(), &GameServices::showBigBannerLeft, "showBigBannerLeft");
-    startSequence(delayedAds_Call());
+    startSequence(showResultAdvertLater());
 }
 
-void Gameplay_Script_Handler::loadNextLevelObjectActive(bool active) {
-    if (selectedLevel_Prefs < 0 || selectedLevel_Prefs >= static_cast<int>(totalLevels.size()))
+void GameplayController::loadNextLevelObjectActive(bool active) {
+    if (selectedLevel < 0 || selectedLevel >= static_cast<int>(levelObjects.size()))
         return;
-    sky::setActive(totalLevels[static_cast<std::size_t>(selectedLevel_Prefs)], active);
+    sky::setActive(levelObjects[static_cast<std::size_t>(selectedLevel)], active);
 }
 
-sky::Sequence Gameplay_Script_Handler::delayedCoinTextShower() {
+sky::Sequence GameplayController::countUpCoins() {
     // 64 bits: the step past a reward near the int limit must not wrap.
     for (long long shown = 0; shown <= coinsEarned; shown += 50) {
         if (auto* text = coinText.get())
@@ -102,23 +102,23 @@ sky::Sequence Gameplay_Script_Handler::delayedCoinTextShower() {
     }
 }
 
-sky::Sequence Gameplay_Script_Handler::delayedAds_Call() {
+sky::Sequence GameplayController::showResultAdvertLater() {
     co_await sky::waitSeconds(0.5);
-    showAds();
+    showResultAdvert();
 }
 
-void Gameplay_Script_Handler::showAds() {
-    if (displayAdsOnce)
+void GameplayController::showResultAdvert() {
+    if (resultAdvertShown)
         return;
-    displayAdsOnce = true;
+    resultAdvertShown = true;
     storeInt(sky::keys::kChartBoastPart, 1);
     sky::log::info("Interstitial Call Sent Now Show Ad = Gameplay(Fail/Complete) Interstitial");
-    GameServices::call(world(), &GameServices::DestroyBannerAd, "DestroyBannerAd");
+    GameServices::call(world(), &GameServices::destroyBanner, "DestroyBannerAd");
     GameServices::call(world(), &GameServices::showBigBannerLeft, "showBigBannerLeft");
-    GameServices::call(world(), &GameServices::ShowInterstitialAd, "ShowInterstitialAd");
+    GameServices::call(world(), &GameServices::showInterstitial, "ShowInterstitialAd");
 }
 
-void Gameplay_Script_Handler::restart_game_play() {
+void GameplayController::restartLevel() {
     click();
     world().setTimeScale(1);
     withdrawAxes();
@@ -126,23 +126,23 @@ void Gameplay_Script_Handler::restart_game_play() {
     GameServices::call(world(), &GameServices::hideBigBanner, "hideBigBanner");
 }
 
-void Gameplay_Script_Handler::home() {
+void GameplayController::returnToMenu() {
     click();
     world().setTimeScale(1);
     withdrawAxes();
     world().loadScene(1);
-    GameServices::call(world(), &GameServices::ShowInterstitialAd, "ShowInterstitialAd");
+    GameServices::call(world(), &GameServices::showInterstitial, "ShowInterstitialAd");
     GameServices::call(world(), &GameServices::hideBigBanner, "hideBigBanner");
 }
 
-void Gameplay_Script_Handler::next_button_pressed() {
+void GameplayController::nextLevel() {
     GameServices::call(world(), &GameServices::hideBigBanner, "hideBigBanner");
     click();
     if (auto* s = soundManager())
-        s->Stop_levelFail_Or_CompleteSound();
-    if (selectedLevel_Prefs + 1 < static_cast<int>(totalLevels.size())) {
-        storeInt(sky::keys::kSelectedLevel, selectedLevel_Prefs + 1);
-        selectedLevel_Prefs = storedInt(sky::keys::kSelectedLevel);
+        s->stopLevelEndJingle();
+    if (selectedLevel + 1 < static_cast<int>(levelObjects.size())) {
+        storeInt(sky::keys::kSelectedLevel, selectedLevel + 1);
+        selectedLevel = storedInt(sky::keys::kSelectedLevel);
         world().loadScene(2);
     } else {
         setSoundListenerEnabled(true);
@@ -153,7 +153,7 @@ void Gameplay_Script_Handler::next_button_pressed() {
     GameServices::call(world(), &GameServices::hideBigBanner, "hideBigBanner");
 }
 
-void Gameplay_Script_Handler::rateUSButton() {
+void GameplayController::rateGame() {
     click();
     if (auto* platform = world().service<sky::Platform>()) {
         platform->openUrl(kStorePage);
@@ -164,8 +164,8 @@ void Gameplay_Script_Handler::rateUSButton() {
                        std::string("User Rated from Gameplay"));
 }
 
-void Gameplay_Script_Handler::not_now_rate() {
+void GameplayController::dismissRatePrompt() {
     click();
-    sky::setActive(rate_us_dialoug, false);
-    sky::setActive(level_complete, true);
+    sky::setActive(rateDialog, false);
+    sky::setActive(levelCompleteDialog, true);
 }

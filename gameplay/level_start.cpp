@@ -4,91 +4,91 @@
 #include "app/render/components.h"
 #include "app/scenedata/scenedata.h"
 #include "core/flight_hooks.h"
-#include "gameplay/gameplay_script_handler.h"
+#include "gameplay/gameplay_controller.h"
 #include "core/ground_hooks.h"
 #include "core/hierarchy.h"
 #include "core/game_services.h"
-#include "core/sound_manager_script.h"
+#include "core/sound_manager.h"
 
 using sky::GameServices;
 using sky::SceneObject;
 
-void Gameplay_Script_Handler::startLevel() {
-    gsh = this;
+void GameplayController::startLevel() {
+    instance = this;
     if (auto* s = soundManager()) {
-        s->playMusic_Sound(s->gpSound);
-        if (auto* music = s->sourceAt(SoundManager_Script::kMusicChild))
+        s->playMusic(s->gameplayMusic);
+        if (auto* music = s->sourceAt(SoundManager::kMusicChild))
             music->setVolume(0.7f);
     }
-    if (Testmode)
-        storeInt(sky::keys::kSelectedLevel, testlevelnumber);
+    if (testMode)
+        storeInt(sky::keys::kSelectedLevel, testLevel);
     readStoredSelection();
     world().setTimeScale(1);
     storeInt(sky::keys::kChartBoastPart, 1);
 
     sky::log::info("Hide Banner and Log Screen Event Call Sent");
     GameServices::call(world(), &GameServices::logLevelStarted, "logLevelStarted",
-                       std::string("level Started"), LevelStarted);
-    GameServices::call(world(), &GameServices::showBannerad, "showBannerad");
+                       std::string("level Started"), levelStartedText_);
+    GameServices::call(world(), &GameServices::showBanner, "showBannerad");
 
-    biminimap = minimap;
-    const LevelbasedConfig& config = levelConfig();
+    activeMinimap = minimap;
+    const LevelConfig& config = levelConfig();
     SceneObject* minimapHolder = minimap ? minimap->parent() : nullptr;
     auto findDisplay = [this] {
-        auto* display = world().findComponent<sky::ParkingDisplayHooks>();
-        puh = sky::Ref<sky::Component>(display ? sky::asComponent(display) : nullptr);
+        auto* display = world().findComponent<sky::ParkingPanelHooks>();
+        parkingPanel = sky::Ref<sky::Component>(display ? sky::asComponent(display) : nullptr);
     };
-    if (config.Airplanemode) {
+    if (config.flightLevel) {
         sky::setActive(minimapHolder, false);
-        spawnPlane(loadPlaneNumber);
+        spawnPlane(selectedPlane);
         findDisplay();
-    } else if (config.VehicleMode) {
+    } else if (config.groundVehicleLevel) {
         sky::setActive(minimapHolder, true);
         findDisplay();
-        sky::setActive(sky::childPath(gp_2.get(), {0}), false);
-        SpwanBus();
+        sky::setActive(sky::childPath(controlsPanel.get(), {0}), false);
+        spawnGroundVehicle();
     }
-    if (selectedLevel_Prefs < static_cast<int>(totalLevels.size()))
-        loadNextLevel(selectedLevel_Prefs);
-    sky::setActive(landingGear_Button, loadPlaneNumber != 0);
-    startSequence(loadScreenDisplay());
+    if (selectedLevel < static_cast<int>(levelObjects.size()))
+        activateLevel(selectedLevel);
+    sky::setActive(landingGearButton, selectedPlane != 0);
+    startSequence(showLoadingScreen());
     spawnWeather(world().random().range(1, 3));
-    StartingVoiceOver();
+    startCabinAnnouncements();
 }
 
-void Gameplay_Script_Handler::readStoredSelection() {
-    selectedLevel_Prefs = storedInt(sky::keys::kSelectedLevel);
-    if (selectedLevel_Prefs < 1 || selectedLevel_Prefs > kLevelCount) {
+void GameplayController::readStoredSelection() {
+    selectedLevel = storedInt(sky::keys::kSelectedLevel);
+    if (selectedLevel < 1 || selectedLevel > kLevelCount) {
         sky::log::error("stored " + std::string(sky::keys::kSelectedLevel.name) + " = " +
-                        std::to_string(selectedLevel_Prefs) + " is not a level (1 to " +
+                        std::to_string(selectedLevel) + " is not a level (1 to " +
                         std::to_string(kLevelCount) + "); playing level 1");
-        selectedLevel_Prefs = 1;
+        selectedLevel = 1;
     }
-    unlockedLevel_Prefs = storedInt(sky::keys::kUnlockLevel);
-    loadPlaneNumber = storedInt(sky::keys::kSelectedPlane);
-    if (loadPlaneNumber < 0 || loadPlaneNumber >= static_cast<int>(allPlanes.size())) {
-        if (loadPlaneNumber != 0) {
+    unlockedLevel = storedInt(sky::keys::kUnlockLevel);
+    selectedPlane = storedInt(sky::keys::kSelectedPlane);
+    if (selectedPlane < 0 || selectedPlane >= static_cast<int>(planeTemplates.size())) {
+        if (selectedPlane != 0) {
             sky::log::error("stored " + std::string(sky::keys::kSelectedPlane.name) + " = " +
-                            std::to_string(loadPlaneNumber) + " names no aeroplane (there are " +
-                            std::to_string(allPlanes.size()) + "); using aeroplane 0");
+                            std::to_string(selectedPlane) + " names no aeroplane (there are " +
+                            std::to_string(planeTemplates.size()) + "); using aeroplane 0");
         }
-        loadPlaneNumber = 0;
+        selectedPlane = 0;
     }
-    LevelStarted = std::to_string(selectedLevel_Prefs);
+    levelStartedText_ = std::to_string(selectedLevel);
 }
 
-SceneObject* Gameplay_Script_Handler::startPoint() const {
-    if (selectedLevel_Prefs < 0 || selectedLevel_Prefs >= static_cast<int>(totalLevels.size()) ||
-        !totalLevels[static_cast<std::size_t>(selectedLevel_Prefs)]) {
+SceneObject* GameplayController::startPoint() const {
+    if (selectedLevel < 0 || selectedLevel >= static_cast<int>(levelObjects.size()) ||
+        !levelObjects[static_cast<std::size_t>(selectedLevel)]) {
         sky::log::error("Gameplay_Script_Handler: no level object for level " +
-                        std::to_string(selectedLevel_Prefs) + "; nothing to spawn at");
+                        std::to_string(selectedLevel) + "; nothing to spawn at");
         return nullptr;
     }
-    return sky::childPath(totalLevels[static_cast<std::size_t>(selectedLevel_Prefs)].get(), {0});
+    return sky::childPath(levelObjects[static_cast<std::size_t>(selectedLevel)].get(), {0});
 }
 
-void Gameplay_Script_Handler::spawnPlane(int temp) {
-    if (temp < 0 || temp >= static_cast<int>(allPlanes.size())) {
+void GameplayController::spawnPlane(int temp) {
+    if (temp < 0 || temp >= static_cast<int>(planeTemplates.size())) {
         sky::log::error("Gameplay_Script_Handler: allPlanes has no aeroplane " +
                         std::to_string(temp));
         return;
@@ -96,7 +96,7 @@ void Gameplay_Script_Handler::spawnPlane(int temp) {
     SceneObject* start = startPoint();
     if (!start)
         return;
-    player = sky::instantiate(world(), allPlanes[static_cast<std::size_t>(temp)],
+    player = sky::instantiate(world(), planeTemplates[static_cast<std::size_t>(temp)],
                               start->transform().position(), start->transform().rotation());
     sky::setActive(vehicleCamera, false);
     sky::setActive(planeCamera, true);
@@ -106,30 +106,30 @@ void Gameplay_Script_Handler::spawnPlane(int temp) {
                                *planeCamera, *player);
         }
     });
-    startSequence(CheckPointDirection(4));
+    startSequence(watchCheckpointDirection(4));
 }
 
-void Gameplay_Script_Handler::SpwanBus() {
-    const LevelbasedConfig& config = levelConfig();
-    if (config.IsBus)
-        spawnVehicle(vehicle);
-    if (config.IsCar) {
-        if (selectedLevel_Prefs == 9) {
+void GameplayController::spawnGroundVehicle() {
+    const LevelConfig& config = levelConfig();
+    if (config.usesBus)
+        spawnVehicle(busTemplate);
+    if (config.usesCar) {
+        if (selectedLevel == 9) {
             invokeAfterReal(0.5f, [this] {
                 if (!player)
                     return;
                 if (auto* parking = sky::findHook<sky::VehicleParkingHooks>(*player)) {
-                    parking->setIsPassenger(true);
+                    parking->setHandsOverToPassengers(true);
                 }
             });
         }
-        spawnVehicle(car);
+        spawnVehicle(carTemplate);
     }
-    if (config.Istrailer)
-        spawnVehicle(trailer);
+    if (config.usesTrailer)
+        spawnVehicle(trailerTemplate);
 }
 
-void Gameplay_Script_Handler::spawnVehicle(const sky::data::TemplateRef& which) {
+void GameplayController::spawnVehicle(const sky::data::TemplateRef& which) {
     SceneObject* start = startPoint();
     if (!start)
         return;
@@ -137,7 +137,7 @@ void Gameplay_Script_Handler::spawnVehicle(const sky::data::TemplateRef& which) 
                                          start->transform().rotation());
     if (!copy)
         return;
-    playerbus = copy;
+    playerVehicle = copy;
     player = copy;
     sky::setActive(planeCamera, false);
     sky::setActive(vehicleCamera, true);
@@ -145,27 +145,27 @@ void Gameplay_Script_Handler::spawnVehicle(const sky::data::TemplateRef& which) 
         GameServices::call(world(), &GameServices::setVehicleCameraTarget, "setVehicleCameraTarget",
                            *vehicleCamera, *copy);
     }
-    if (biminimap) {
-        GameServices::call(world(), &GameServices::setMinimapTarget, "setMinimapTarget", *biminimap, *copy);
+    if (activeMinimap) {
+        GameServices::call(world(), &GameServices::setMinimapTarget, "setMinimapTarget", *activeMinimap, *copy);
     }
-    startSequence(busControlDelAY());
+    startSequence(showVehicleControlsLater());
 }
 
-sky::Sequence Gameplay_Script_Handler::busControlDelAY() {
-    const LevelbasedConfig& config = levelConfig();
-    co_await sky::waitSeconds(config.IsCutSeen ? config.cuttime : 0.5);
-    if (auto* display = parkingDisplay())
-        display->Vehicle_Controls(true);
+sky::Sequence GameplayController::showVehicleControlsLater() {
+    const LevelConfig& config = levelConfig();
+    co_await sky::waitSeconds(config.hasCutscene ? config.cutsceneSeconds : 0.5);
+    if (auto* display = parkingPanelHooks())
+        display->showVehicleControls(true);
 }
 
-void Gameplay_Script_Handler::spawnWeather(int temp) {
+void GameplayController::spawnWeather(int temp) {
     auto* settings = world().findComponent<sky::RenderSettings>(true);
     auto setSky = [settings](const std::string& sky) {
         if (settings)
             settings->sky = sky;
     };
-    if (!levelConfig().Airplanemode) {
-        setSky(dayLight);
+    if (!levelConfig().flightLevel) {
+        setSky(daySky);
         return;
     }
     auto* light = world().findComponent<sky::Light>();
@@ -175,16 +175,16 @@ void Gameplay_Script_Handler::spawnWeather(int temp) {
     };
     switch (temp) {
         case 3:
-            setSky(thickcloud);
+            setSky(cloudySky);
             setLight(0.82f);
             break;
         case 2:
-            setSky(thunder);
+            setSky(thunderSky);
             sky::setActive(sky::childPath(planeCamera.get(), {0, 0, 0}), true);
             setLight(0.25f);
             break;
         case 1:
-            setSky(dayLight);
+            setSky(daySky);
             setLight(0.82f);
             break;
         default:
@@ -192,43 +192,43 @@ void Gameplay_Script_Handler::spawnWeather(int temp) {
     }
 }
 
-void Gameplay_Script_Handler::loadNextLevel(int levelNumber) {
-    if (levelNumber < 0 || levelNumber >= static_cast<int>(totalLevels.size()))
+void GameplayController::activateLevel(int levelNumber) {
+    if (levelNumber < 0 || levelNumber >= static_cast<int>(levelObjects.size()))
         return;
-    sky::setActive(totalLevels[static_cast<std::size_t>(levelNumber)], true);
+    sky::setActive(levelObjects[static_cast<std::size_t>(levelNumber)], true);
 }
 
-sky::Sequence Gameplay_Script_Handler::loadScreenDisplay() {
+sky::Sequence GameplayController::showLoadingScreen() {
     sky::setActive(loadingScreenObject, true);
     co_await sky::waitSeconds(0.2);
     sky::setActive(loadingScreenObject, false);
-    const LevelbasedConfig& config = levelConfig();
-    co_await sky::waitSeconds(config.IsCutSeen ? config.cuttime : 0);
-    initializeObjective_Text();
-    if (config.IsCutSeen)
-        sky::setActive(config.Cutscene, false);
+    const LevelConfig& config = levelConfig();
+    co_await sky::waitSeconds(config.hasCutscene ? config.cutsceneSeconds : 0);
+    showObjective();
+    if (config.hasCutscene)
+        sky::setActive(config.cutscene, false);
 }
 
-void Gameplay_Script_Handler::hide_all_game_play_buttons() {
-    sky::setActive(gp_1, false);
-    sky::setActive(gp_2, false);
-    sky::setActive(gp_3, false);
+void GameplayController::hideGameplayButtons() {
+    sky::setActive(topBar, false);
+    sky::setActive(controlsPanel, false);
+    sky::setActive(flightButtons, false);
 }
 
-void Gameplay_Script_Handler::show_all_game_play_buttons() {
-    sky::setActive(gp_1, true);
-    sky::setActive(gp_2, true);
-    sky::setActive(gp_3, true);
+void GameplayController::showGameplayButtons() {
+    sky::setActive(topBar, true);
+    sky::setActive(controlsPanel, true);
+    sky::setActive(flightButtons, true);
 }
 
-sky::Sequence Gameplay_Script_Handler::disable_game_play_buttons_on_start(float disable_time) {
+sky::Sequence GameplayController::showGameplayButtonsAfter(float disable_time) {
     co_await sky::waitSeconds(disable_time);
-    show_all_game_play_buttons();
-    if (storedInt(sky::keys::kTutorialState) == 0 && selectedLevel_Prefs == 2)
-        scenerioInitiatation();
+    showGameplayButtons();
+    if (storedInt(sky::keys::kTutorialState) == 0 && selectedLevel == 2)
+        startTutorialScenario();
 }
 
-void Gameplay_Script_Handler::scenerioInitiatation() {
-    if (levelConfig().Airplanemode)
+void GameplayController::startTutorialScenario() {
+    if (levelConfig().flightLevel)
         startEngine();
 }

@@ -7,7 +7,7 @@
 
 #include "app/ui/ui.h"
 #include "core/flight_hooks.h"
-#include "gameplay/gameplay_script_handler.h"
+#include "gameplay/gameplay_controller.h"
 #include "core/ground_hooks.h"
 #include "core/hierarchy.h"
 #include "core/game_services.h"
@@ -28,104 +28,104 @@ void writeDialogText(SceneObject* dialog, const std::string& text) {
 
 }  // namespace
 
-void Gameplay_Script_Handler::initializeObjective_Text() {
-    int index = selectedLevel_Prefs - 1;
-    if (index >= 0 && index < static_cast<int>(objectiveText.size())) {
-        objective_text(objectiveText[static_cast<std::size_t>(index)]);
+void GameplayController::showObjective() {
+    int index = selectedLevel - 1;
+    if (index >= 0 && index < static_cast<int>(objectiveTexts.size())) {
+        setObjectiveText(objectiveTexts[static_cast<std::size_t>(index)]);
     } else {
         sky::log::error("Gameplay_Script_Handler: objectiveText has no text for level " +
-                        std::to_string(selectedLevel_Prefs));
+                        std::to_string(selectedLevel));
     }
-    sky::setActive(objective_dailoug, true);
+    sky::setActive(objectiveDialog, true);
 }
 
-void Gameplay_Script_Handler::objective_text(const std::string& temp) {
-    writeDialogText(objective_dailoug.get(), temp);
+void GameplayController::setObjectiveText(const std::string& temp) {
+    writeDialogText(objectiveDialog.get(), temp);
 }
 
-void Gameplay_Script_Handler::Ok_dailoug_pressed() {
-    if (levelConfig().arepassenger) {
+void GameplayController::confirmObjective() {
+    if (levelConfig().hasPassengers) {
         if (auto* passengers = sky::PassengerHooks::current()) {
-            passengers->setPassengerCamera(sky::childPath(playerbus.get(), {0}));
+            passengers->setPassengerCamera(sky::childPath(playerVehicle.get(), {0}));
         }
     }
     if (vehicleCamera) {
         sky::GameServices::call(world(), &sky::GameServices::setVehicleCameraUsable, "setVehicleCameraUsable",
                                 *vehicleCamera, true);
     }
-    if (selectedLevel_Prefs == 11) {
+    if (selectedLevel == 11) {
         if (auto* model = flightModel()) {
             model->setMaxEnginePower(15);
             model->setAirBrakesEffect(10);
             model->setDragIncreaseFactor(0.001f);
         }
-        startSequence(minor_delayinobjective());
+        startSequence(confirmObjectiveAfterDelay());
         return;
     }
-    sky::setActive(objective_dailoug, false);
+    sky::setActive(objectiveDialog, false);
     click();
-    startSequence(disable_game_play_buttons_on_start(0));
+    startSequence(showGameplayButtonsAfter(0));
 }
 
-sky::Sequence Gameplay_Script_Handler::minor_delayinobjective() {
-    sky::setActive(sky::childPath(gp_2.get(), {0}), false);
-    SceneObject* throttleGroup = sky::childPath(gp_2.get(), {1});
+sky::Sequence GameplayController::confirmObjectiveAfterDelay() {
+    sky::setActive(sky::childPath(controlsPanel.get(), {0}), false);
+    SceneObject* throttleGroup = sky::childPath(controlsPanel.get(), {1});
     sky::setActive(throttleGroup, true);
     if (SceneObject* bar = sky::childPath(throttleGroup, {3})) {
         if (auto* scrollbar = bar->component<sky::ui::Scrollbar>())
             scrollbar->setValue(0.67f);
     }
     co_await sky::waitSeconds(1.5);
-    sky::setActive(objective_dailoug, false);
+    sky::setActive(objectiveDialog, false);
     click();
-    startSequence(disable_game_play_buttons_on_start(0));
+    startSequence(showGameplayButtonsAfter(0));
 }
 
-void Gameplay_Script_Handler::openSecondaryObjective(int temp) {
-    sky::setActive(secObjective_dailoug, true);
-    objective_textSec(temp);
+void GameplayController::showSecondaryObjective(int temp) {
+    sky::setActive(secondaryObjectiveDialog, true);
+    setSecondaryObjectiveText(temp);
 }
 
-void Gameplay_Script_Handler::objective_textSec(int temp) {
-    if (temp < 0 || temp >= static_cast<int>(secObjective.size())) {
+void GameplayController::setSecondaryObjectiveText(int temp) {
+    if (temp < 0 || temp >= static_cast<int>(secondaryObjectiveTexts.size())) {
         sky::log::error("Gameplay_Script_Handler: secObjective has no text " +
                         std::to_string(temp));
         return;
     }
-    writeDialogText(secObjective_dailoug.get(), secObjective[static_cast<std::size_t>(temp)]);
+    writeDialogText(secondaryObjectiveDialog.get(), secondaryObjectiveTexts[static_cast<std::size_t>(temp)]);
 }
 
-void Gameplay_Script_Handler::Ok_dailoug_pressedSec() {
-    sky::setActive(secObjective_dailoug, false);
+void GameplayController::confirmSecondaryObjective() {
+    sky::setActive(secondaryObjectiveDialog, false);
     click();
 }
 
 // --- direction check ----------------------------------------------------------------------------
 
-sky::Sequence Gameplay_Script_Handler::CheckPointDirection(float delay) {
+sky::Sequence GameplayController::watchCheckpointDirection(float delay) {
     for (;;) {
         co_await sky::waitSeconds(delay);
         // No checkpoint or no display: this check does nothing and the repetition ends.
-        if (!nextcheckpointtransorm || !parkingDisplay())
+        if (!nextCheckpoint || !parkingPanelHooks())
             co_return;
-        SetHitDirection(nextcheckpointtransorm.get());
+        showDirectionArrow(nextCheckpoint.get());
         delay = 3;
     }
 }
 
-void Gameplay_Script_Handler::SetHitDirection(SceneObject* targetSet) {
+void GameplayController::showDirectionArrow(SceneObject* targetSet) {
     if (!targetSet || !player)
         return;
-    float angle = AngleBetweenTwoVectors(targetSet, player.get());
+    float angle = angleToTarget(targetSet, player.get());
     if (angle <= 90)
         return;
-    auto* display = parkingDisplay();
+    auto* display = parkingPanelHooks();
     if (!display)
         return;
-    display->SetHitDirection(DetermineEnemyDirection(targetSet) ? 2 : 3);
+    display->showDirectionArrow(targetIsOnRight(targetSet) ? 2 : 3);
 }
 
-float Gameplay_Script_Handler::AngleBetweenTwoVectors(SceneObject* vec1, SceneObject* vec2) const {
+float GameplayController::angleToTarget(SceneObject* vec1, SceneObject* vec2) const {
     if (!vec1 || !vec2)
         return 0;
     glm::vec3 towards = vec1->transform().position() - vec2->transform().position();
@@ -137,35 +137,35 @@ float Gameplay_Script_Handler::AngleBetweenTwoVectors(SceneObject* vec1, SceneOb
     return glm::degrees(std::acos(cosine));
 }
 
-bool Gameplay_Script_Handler::DetermineEnemyDirection(SceneObject* target) {
+bool GameplayController::targetIsOnRight(SceneObject* target) {
     if (!target || !player)
         return true;
-    relativePoint = player->transform().inverseTransformPoint(target->transform().position());
-    return relativePoint.x >= 0;
+    checkpointOffset_ = player->transform().inverseTransformPoint(target->transform().position());
+    return checkpointOffset_.x >= 0;
 }
 
 // --- announcements
 // ---------------------------------------------------------------------------------
 
-void Gameplay_Script_Handler::StartingVoiceOver() {
-    if (selectedLevel_Prefs == 9 || selectedLevel_Prefs == 12) {
-        startSequence(midFlightVoiceOver());
-    } else if (selectedLevel_Prefs == 10) {
-        invokeAfter(10, [this] { startSequence(midFlightVoiceOver()); });
+void GameplayController::startCabinAnnouncements() {
+    if (selectedLevel == 9 || selectedLevel == 12) {
+        startSequence(inFlightAnnouncement());
+    } else if (selectedLevel == 10) {
+        invokeAfter(10, [this] { startSequence(inFlightAnnouncement()); });
     }
 }
 
-sky::Sequence Gameplay_Script_Handler::midFlightVoiceOver() {
+sky::Sequence GameplayController::inFlightAnnouncement() {
     co_await sky::waitUntil([this] {
         auto* model = flightModel();
         return model && model->altitudeReading() > 600;
     });
-    if (auto* voice = VoiceOvers.get())
-        voice->playPostTakeOff_Meal();
+    if (auto* voice = cabinAnnouncements.get())
+        voice->playInFlight();
 }
 
-sky::Sequence Gameplay_Script_Handler::playPreTakeOFF() {
+sky::Sequence GameplayController::preTakeOffAnnouncement() {
     co_await sky::waitSeconds(3);
-    if (auto* voice = VoiceOvers.get())
+    if (auto* voice = cabinAnnouncements.get())
         voice->playPreTakeOff();
 }

@@ -1,10 +1,10 @@
 // Pause and resume, the respawn button, and pausing when the window loses focus.
 #include "app/physics/components.h"
-#include "gameplay/gameplay_script_handler.h"
+#include "gameplay/gameplay_controller.h"
 #include "core/ground_hooks.h"
 #include "core/hierarchy.h"
 #include "core/game_services.h"
-#include "core/sound_manager_script.h"
+#include "core/sound_manager.h"
 
 using sky::GameServices;
 
@@ -13,66 +13,66 @@ namespace {
 // The near-pause step: the game keeps running behind the dialog for half a second.
 sky::Sequence nearPause(sky::World* world) {
     co_await sky::waitSeconds(0.5);
-    world->setTimeScale(Gameplay_Script_Handler::kNearPauseTimeScale);
+    world->setTimeScale(GameplayController::kNearPauseTimeScale);
 }
 
 }  // namespace
 
-void Gameplay_Script_Handler::pause_game_play() {
+void GameplayController::pauseGame() {
     click();
     if (auto* s = soundManager())
-        s->gp_Sound_Stop();
+        s->stopMusic();
     sky::log::info("Interstitial Call Sent Now Show Ad = Pause Interstitial");
-    GameServices::call(world(), &GameServices::DestroyBannerAd, "DestroyBannerAd");
-    GameServices::call(world(), &GameServices::ShowInterstitialAd, "ShowInterstitialAd");
+    GameServices::call(world(), &GameServices::destroyBanner, "DestroyBannerAd");
+    GameServices::call(world(), &GameServices::showInterstitial, "ShowInterstitialAd");
     GameServices::call(world(), &GameServices::showBigBannerLeft, "showBigBannerLeft");
     GameServices::call(world(), &GameServices::logDesignEvent, "logDesignEvent",
-                       "Game Paused:Level" + LevelStarted);
+                       "Game Paused:Level" + levelStartedText_);
     setPlayerAudioEnabled(false);
-    if (airplaneLevel()) {
-        sky::setActive(sky::childPath(pause_dailoug.get(), {1, 0}), true);
-    } else if (levelConfig().VehicleMode) {
+    if (flightLevel()) {
+        sky::setActive(sky::childPath(pauseDialog.get(), {1, 0}), true);
+    } else if (levelConfig().groundVehicleLevel) {
         setPlayerKinematic(true);
     }
-    hide_all_game_play_buttons();
+    hideGameplayButtons();
     nearPauseSteps_.push_back(startSequence(nearPause(&world())));
-    sky::setActive(pause_dailoug, true);
+    sky::setActive(pauseDialog, true);
 }
 
-void Gameplay_Script_Handler::resume_game_play() {
+void GameplayController::resumeGame() {
     GameServices::call(world(), &GameServices::hideBigBanner, "hideBigBanner");
-    GameServices::call(world(), &GameServices::showBannerad, "showBannerad");
+    GameServices::call(world(), &GameServices::showBanner, "showBannerad");
     click();
     if (auto* s = soundManager())
-        s->gp_Sound_Resume();
+        s->resumeMusic();
     setPlayerAudioEnabled(true);
-    if (!airplaneLevel() && levelConfig().VehicleMode)
+    if (!flightLevel() && levelConfig().groundVehicleLevel)
         setPlayerKinematic(false);
-    show_all_game_play_buttons();
+    showGameplayButtons();
     for (sky::SequenceId id : nearPauseSteps_)
         stopSequence(id);
     nearPauseSteps_.clear();
     world().setTimeScale(1);
-    sky::setActive(pause_dailoug, false);
+    sky::setActive(pauseDialog, false);
 }
 
-void Gameplay_Script_Handler::pauseOnFocusLoss() {
-    if (level_complete_or_fail_event)
+void GameplayController::pauseOnFocusLoss() {
+    if (levelEnded)
         return;
-    if (pause_dailoug && pause_dailoug->activeSelf())
+    if (pauseDialog && pauseDialog->activeSelf())
         return;
-    pause_game_play();
+    pauseGame();
 }
 
-void Gameplay_Script_Handler::respawan() {
-    sky::setActive(respwanbutton, true);
+void GameplayController::respawn() {
+    sky::setActive(respawnButton, true);
     auto* zone = sky::RespawnZoneHooks::current();
-    if (!zone || !zone->reached() || !playerbus || !trigger)
+    if (!zone || !zone->reached() || !playerVehicle || !respawnPoint)
         return;
-    glm::vec3 to = trigger->transform().position();
-    if (auto* body = playerbus->component<sky::Rigidbody>()) {
-        body->teleport(to, playerbus->transform().rotation());
+    glm::vec3 to = respawnPoint->transform().position();
+    if (auto* body = playerVehicle->component<sky::Rigidbody>()) {
+        body->teleport(to, playerVehicle->transform().rotation());
     } else {
-        playerbus->transform().setPosition(to);
+        playerVehicle->transform().setPosition(to);
     }
 }

@@ -1,11 +1,11 @@
 #include "gameplay/registration.h"
 
-#include "gameplay/gameplay_script_handler.h"
+#include "gameplay/gameplay_controller.h"
 #include "gameplay/level_environment.h"
-#include "gameplay/voice_over_handler.h"
+#include "gameplay/cabin_announcements.h"
 
 void registerGameplayComponents(sky::data::Registry& registry) {
-    registry.add<Gameplay_Script_Handler>();
+    registry.add<GameplayController>();
     registry.add<LevelEnvironment>();
-    registry.add<VoiceOverHandler>();
+    registry.add<CabinAnnouncements>();
 }

@@ -7,9 +7,9 @@
 #include "app/input/input.h"
 #include "app/physics/components.h"
 #include "app/ui/ui.h"
-#include "gameplay/gameplay_script_handler.h"
-#include "ground/collect_fair_handler.h"
-#include "ground/parking_handler.h"
+#include "gameplay/gameplay_controller.h"
+#include "ground/fare_dialog.h"
+#include "ground/vehicle_parking.h"
 
 namespace {
 
@@ -45,8 +45,8 @@ float spotLength(const sky::SceneObject& spot) {
 }  // namespace
 
 sky::SceneObject* DrivingBot::vehicle() const {
-    Gameplay_Script_Handler* g = Gameplay_Script_Handler::gsh.get();
-    return g ? g->playerbus.get() : nullptr;
+    GameplayController* g = GameplayController::instance.get();
+    return g ? g->playerVehicle.get() : nullptr;
 }
 
 void DrivingBot::onDisabled() { release(); }
@@ -68,7 +68,7 @@ void DrivingBot::stop() {
 }
 
 void DrivingBot::onUpdate() {
-    if (auto* fare = world().findComponent<collectFairHandler>(); fare && !answering_) {
+    if (auto* fare = world().findComponent<FareDialog>(); fare && !answering_) {
         release();
         answerFare(*fare);
         return;
@@ -133,21 +133,21 @@ void DrivingBot::parkAt(sky::SceneObject& car, const sky::SceneObject& s) {
 
 // Reverse parking is the vehicle's own rule (a camper rig backs in); the field forces it.
 bool DrivingBot::backsIn(const sky::SceneObject& car) const {
-    const auto* parking = car.component<ParkingHandler>();
-    return reverse || (parking && parking->IsReverse && !parking->IsSimple);
+    const auto* parking = car.component<VehicleParking>();
+    return reverse || (parking && parking->reverseParking && !parking->simpleParking);
 }
 
 // The parking indicator a player watches: full means this spot's parking is done.
 bool DrivingBot::parkingFull(const sky::SceneObject& car) const {
-    const auto* parking = car.component<ParkingHandler>();
-    const sky::ui::Image* fill = parking ? parking->ParkingImage.get() : nullptr;
+    const auto* parking = car.component<VehicleParking>();
+    const sky::ui::Image* fill = parking ? parking->fillImage.get() : nullptr;
     return fill && fill->fillAmount >= 1.f;
 }
 
 // The checkpoint the direction arrow points at, once it is open.
 sky::SceneObject* DrivingBot::openCheckpoint() const {
-    Gameplay_Script_Handler* g = Gameplay_Script_Handler::gsh.get();
-    sky::SceneObject* next = g ? g->nextcheckpointtransorm.get() : nullptr;
+    GameplayController* g = GameplayController::instance.get();
+    sky::SceneObject* next = g ? g->nextCheckpoint.get() : nullptr;
     return next && next->activeInHierarchy() ? next : nullptr;
 }
 
@@ -217,13 +217,13 @@ void DrivingBot::drive(sky::SceneObject& car, const glm::vec3& target, bool back
     setControls(steer, push && !backwards && !brake, push && backwards && !brake, brake);
 }
 
-void DrivingBot::answerFare(collectFairHandler& dialog) {
+void DrivingBot::answerFare(FareDialog& dialog) {
     answering_ = true;
     startSequence(tapFare(&dialog));
 }
 
-sky::Sequence DrivingBot::tapFare(collectFairHandler* dialogPtr) {
-    sky::Ref<collectFairHandler> dialog(dialogPtr);
+sky::Sequence DrivingBot::tapFare(FareDialog* dialogPtr) {
+    sky::Ref<FareDialog> dialog(dialogPtr);
     co_await sky::waitRealSeconds(waitSeconds);
     auto* ui = world().service<sky::ui::UiSystem>();
     auto label = [](sky::SceneObject* o) -> std::string {
@@ -243,9 +243,9 @@ sky::Sequence DrivingBot::tapFare(collectFairHandler* dialogPtr) {
         answering_ = false;
         co_return;
     }
-    int fare = number(label(dialog->RequiedCoins.get()));
+    int fare = number(label(dialog->requiredCoins.get()));
     std::vector<int> values;
-    for (auto& b : dialog->Buttons) values.push_back(number(label(b.get())));
+    for (auto& b : dialog->coinButtons) values.push_back(number(label(b.get())));
     // The pair that adds up: one coin of the first two and one of the last two.
     int first = -1, second = -1;
     for (int i = 0; i < 2 && first < 0; ++i) {
@@ -259,7 +259,7 @@ sky::Sequence DrivingBot::tapFare(collectFairHandler* dialogPtr) {
     }
     for (int pick : {first, second}) {
         if (pick < 0 || !dialog) continue;
-        ui->click(*dialog->Buttons[static_cast<std::size_t>(pick)]);
+        ui->click(*dialog->coinButtons[static_cast<std::size_t>(pick)]);
         co_await sky::waitRealSeconds(waitSeconds);
     }
     if (dialog) {

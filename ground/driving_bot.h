@@ -14,7 +14,7 @@
 #include "app/engine/engine.h"
 #include "app/scenedata/registry.h"
 
-class collectFairHandler;
+class FareDialog;
 
 class DrivingBot : public sky::Component {
     SKY_COMPONENT(DrivingBot)
@@ -45,8 +45,8 @@ private:
     void stop();
     void release();
     void setControls(float steer, bool gas, bool back, bool brake);
-    void answerFare(collectFairHandler& dialog);
-    sky::Sequence tapFare(collectFairHandler* dialog);
+    void answerFare(FareDialog& dialog);
+    sky::Sequence tapFare(FareDialog* dialog);
 
     sky::Ref<sky::SceneObject> spot_;
     sky::Ref<sky::SceneObject> doneSpot_;  // the spot whose parking has been finished

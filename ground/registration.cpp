@@ -1,25 +1,25 @@
 #include "ground/registration.h"
 
-#include "ground/checking_trigger.h"
-#include "ground/coin_collector_handler.h"
-#include "ground/collect_fair_handler.h"
+#include "ground/vehicle_end.h"
+#include "ground/fare_dialog_switch.h"
+#include "ground/fare_dialog.h"
 #include "ground/driving_bot.h"
-#include "ground/enter_in_bus.h"
-#include "ground/parking_handler.h"
-#include "ground/parking_trigger.h"
-#include "ground/parking_ui_handler.h"
-#include "ground/passengerhandler.h"
-#include "ground/respawantriggerdetect.h"
+#include "ground/boarding_point.h"
+#include "ground/vehicle_parking.h"
+#include "ground/spot_entry.h"
+#include "ground/parking_panel.h"
+#include "ground/passenger_boarding.h"
+#include "ground/respawn_zone.h"
 
 void registerGroundComponents(sky::data::Registry& registry) {
-    registry.add<CheckingTrigger>();
-    registry.add<CoinCollectorHandler>();
-    registry.add<collectFairHandler>();
+    registry.add<VehicleEnd>();
+    registry.add<FareDialogSwitch>();
+    registry.add<FareDialog>();
     registry.add<DrivingBot>();
-    registry.add<EnterInBus>();
-    registry.add<ParkingHandler>();
-    registry.add<ParkingTrigger>();
-    registry.add<ParkingUIHandler>();
-    registry.add<Passengerhandler>();
-    registry.add<respawantriggerdetect>();
+    registry.add<BoardingPoint>();
+    registry.add<VehicleParking>();
+    registry.add<SpotEntry>();
+    registry.add<ParkingPanel>();
+    registry.add<PassengerBoarding>();
+    registry.add<RespawnZone>();
 }

@@ -5,8 +5,8 @@
 
 #include "app/store/store.h"
 #include "core/stored_keys.h"
-#include "menus/menus_script_handler.h"
-#include "core/my_store_handler.h"
+#include "menus/menu_controller.h"
+#include "core/coin_wallet.h"
 
 namespace sky::menus {
 
@@ -16,7 +16,7 @@ constexpr std::array<keys::TextKey, 4> kProductKeys{keys::kUnlockedPlane1, keys:
                                                     keys::kUnlockedPlane3, keys::kUnlockedPlane4};
 
 // Shows the unlock dialog with a message on the text of its child 1.
-void showDialog(Menus_Script_Handler& menu, const std::string& message) {
+void showDialog(MenuController& menu, const std::string& message) {
     SceneObject* dialog = menu.notEnoughCoins.get();
     if (!dialog) return log::error("buyProduct: the menu has no unlock dialog");
     dialog->setActive(true);
@@ -37,12 +37,12 @@ bool owned(const SettingsStore& store, int productNumber) {
 
 }  // namespace
 
-void buyProduct(MyStoreHandler& wallet, int productNumber) {
-    Menus_Script_Handler* menu = Menus_Script_Handler::msh.get();
+void buyPlane(CoinWallet& wallet, int productNumber) {
+    MenuController* menu = MenuController::instance.get();
     auto* store = wallet.world().service<SettingsStore>();
     if (!menu || !store) return log::error("buyProduct: needs the main menu and the settings store");
     bool alreadyOwned = owned(*store, productNumber);
-    if (!alreadyOwned && !wallet.returnCheckTotalCoinsForProduct(productNumber)) {
+    if (!alreadyOwned && !wallet.canAfford(productNumber)) {
         showDialog(*menu, "You do not enough coins to buy this product. Do you want to load the store?");
         menu->loadStore = true;
         return;
@@ -51,12 +51,12 @@ void buyProduct(MyStoreHandler& wallet, int productNumber) {
         // Buying again must not charge twice.
         log::info("buyProduct: product " + std::to_string(productNumber) + " is already owned");
     } else {
-        wallet.setTotalCoins(wallet.getTotalCoins() - wallet.returnCostOfProduct(productNumber));
+        wallet.setBalance(wallet.storedBalance() - wallet.planePrice(productNumber));
     }
     std::string name;
     auto modelIndex = static_cast<std::size_t>(productNumber + 1);
-    if (modelIndex < menu->allPlanes.size() && menu->allPlanes[modelIndex]) {
-        name = menu->allPlanes[modelIndex]->name();
+    if (modelIndex < menu->hangarPlanes.size() && menu->hangarPlanes[modelIndex]) {
+        name = menu->hangarPlanes[modelIndex]->name();
     }
     showDialog(*menu, "You have sucessfully unlocked " + name + " Do you want to use it now?");
     menu->loadStore = false;
@@ -66,15 +66,15 @@ void buyProduct(MyStoreHandler& wallet, int productNumber) {
     menu->refreshPlaneSelection();
 }
 
-void rewardedAdComplete() {
-    MyStoreHandler* wallet = MyStoreHandler::myStoreInstance.get();
+void payRewardedVideo() {
+    CoinWallet* wallet = CoinWallet::instance.get();
     if (!wallet) return log::error("RewardedAdComplete: no coin wallet");
-    wallet->setTotalCoins(MyStoreHandler::addCoinsSaturating(wallet->getTotalCoins(),
+    wallet->setBalance(CoinWallet::addCoinsSaturating(wallet->storedBalance(),
                                                              kRewardedVideoCoins));
-    if (Menus_Script_Handler* menu = Menus_Script_Handler::msh.get()) {
-        std::string balance = std::to_string(wallet->getTotalCoins());
-        if (menu->planeSelection_Coins) menu->planeSelection_Coins->setText(balance);
-        if (menu->totalCoinsEarned_text) menu->totalCoinsEarned_text->setText(balance);
+    if (MenuController* menu = MenuController::instance.get()) {
+        std::string balance = std::to_string(wallet->storedBalance());
+        if (menu->planeSelectionCoinsText) menu->planeSelectionCoinsText->setText(balance);
+        if (menu->coinBalanceText) menu->coinBalanceText->setText(balance);
     }
 }
 

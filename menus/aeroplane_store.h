@@ -3,7 +3,7 @@
 // texts through the menu controller.
 #pragma once
 
-class MyStoreHandler;
+class CoinWallet;
 
 namespace sky::menus {
 
@@ -14,8 +14,8 @@ constexpr int kRewardedVideoCoins = 200;
 /// price (nothing when the aeroplane is already owned), records the purchase, shows the
 /// success message, clears loadStore and refreshes the aeroplane selection. Otherwise shows
 /// the not-enough-coins message and sets loadStore.
-void buyProduct(MyStoreHandler& store, int productNumber);
+void buyPlane(CoinWallet& store, int productNumber);
 /// Pays the rewarded-video coins into the live wallet and shows the new balance.
-void rewardedAdComplete();
+void payRewardedVideo();
 
 }  // namespace sky::menus

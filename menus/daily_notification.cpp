@@ -14,9 +14,9 @@ void DailyNotification::onStart() {
         sky::notify::Notification n;
         n.id = kNotificationId;
         n.title = kProductName;
-        n.text = MessageText;
-        n.ticker = MessageText;
-        n.delaySeconds = static_cast<double>(Hours) * 3600.0;
+        n.text = message;
+        n.ticker = message;
+        n.delaySeconds = static_cast<double>(delayHours) * 3600.0;
         n.sound = true;
         n.vibrate = true;
         n.lightColour = 0xff0000ffu;
@@ -30,6 +30,6 @@ void DailyNotification::onStart() {
 }
 
 SKY_REGISTER_COMPONENT(DailyNotification, [](sky::data::TypeBuilder<DailyNotification>& t) {
-    t.field("Hours", &DailyNotification::Hours);
-    t.field("MessageText", &DailyNotification::MessageText);
+    t.field("delayHours", &DailyNotification::delayHours);
+    t.field("message", &DailyNotification::message);
 });

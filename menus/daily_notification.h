@@ -1,5 +1,5 @@
 // The optional daily reminder beside the bonus: when it starts it replaces the pending local
-// notification with one due `Hours` hours later.
+// notification with one due `delayHours` hours later.
 #pragma once
 
 #include <string>
@@ -9,8 +9,8 @@
 class DailyNotification : public sky::Component {
     SKY_COMPONENT(DailyNotification)
 public:
-    int Hours = 24;
-    std::string MessageText;
+    int delayHours = 24;
+    std::string message;
 
     static constexpr int kNotificationId = 1234;
     static constexpr const char* kProductName = "Skyport";

@@ -3,12 +3,12 @@
 #include <array>
 
 #include "ads/ads_controller.h"
-#include "ads/custom_analytics.h"
+#include "ads/game_analytics.h"
 #include "app/store/store.h"
 #include "core/stored_keys.h"
 #include "menus/aeroplane_store.h"
-#include "menus/menus_script_handler.h"
-#include "core/my_store_handler.h"
+#include "menus/menu_controller.h"
+#include "core/coin_wallet.h"
 
 namespace keys = sky::keys;
 
@@ -29,174 +29,174 @@ void setInteractable(const sky::Ref<sky::SceneObject>& o, bool on) {
 
 }  // namespace
 
-bool Menus_Script_Handler::isDirectStartLevel(int levelNumber) {
+bool MenuController::isDirectStartLevel(int levelNumber) {
     switch (levelNumber) {
         case 1: case 2: case 3: case 5: case 6: case 8: case 9: case 10: return true;
         default: return false;
     }
 }
 
-void Menus_Script_Handler::level_selection_initaliztion() {
+void MenuController::initLevelSelection() {
     world().setTimeScale(1);
     auto* store = world().service<sky::SettingsStore>();
-    if (store && store->getInt(keys::kUnlockLevel.name, 0) >= static_cast<int>(level.size())) {
-        setActive(rewardedAdsButton, false);
+    if (store && store->getInt(keys::kUnlockLevel.name, 0) >= static_cast<int>(levelButtons.size())) {
+        setActive(rewardedVideoButton, false);
     }
     levelCheck();
 }
 
-void Menus_Script_Handler::levelCheck() {
+void MenuController::levelCheck() {
     auto* store = world().service<sky::SettingsStore>();
-    playerPrefUnlockValue = store ? keys::read(*store, keys::kUnlockLevel) : 1;
-    for (int k = 0; k < playerPrefUnlockValue && k < static_cast<int>(level.size()); ++k) {
-        setInteractable(level[static_cast<std::size_t>(k)], true);
+    unlockedLevel = store ? keys::read(*store, keys::kUnlockLevel) : 1;
+    for (int k = 0; k < unlockedLevel && k < static_cast<int>(levelButtons.size()); ++k) {
+        setInteractable(levelButtons[static_cast<std::size_t>(k)], true);
     }
 }
 
-void Menus_Script_Handler::ShowRewardedAd() {
+void MenuController::showRewardedAd() {
     clickSound();
-    if (auto* ads = AdsController::AdUtility.get()) ads->ShowRewardedAd(this);
+    if (auto* ads = AdsController::instance.get()) ads->showRewardedAd(this);
 }
 
-void Menus_Script_Handler::RewardedVideoComplete() {
+void MenuController::rewardedVideoComplete() {
     auto* store = world().service<sky::SettingsStore>();
     if (!store) return;
     store->setInt(keys::kUnlockLevel.name, store->getInt(keys::kUnlockLevel.name, 0) + 1);
-    CustomAnalytics::logDesignEvent("User Unlocked Level No: " +
+    GameAnalytics::logDesignEvent("User Unlocked Level No: " +
                                     std::to_string(keys::read(*store, keys::kUnlockLevel)) +
                                     " from Rewarded Ad");
-    if (store->getInt(keys::kUnlockLevel.name, 0) >= static_cast<int>(level.size())) {
-        setActive(rewardedAdsButton, false);
+    if (store->getInt(keys::kUnlockLevel.name, 0) >= static_cast<int>(levelButtons.size())) {
+        setActive(rewardedVideoButton, false);
     }
     levelCheck();
 }
 
-void Menus_Script_Handler::PlayLevel(int levelNumber) {
+void MenuController::playLevel(int levelNumber) {
     clickSound();
     auto* store = world().service<sky::SettingsStore>();
-    auto* ads = AdsController::AdUtility.get();
+    auto* ads = AdsController::instance.get();
     if (isDirectStartLevel(levelNumber)) {
         if (store) keys::write(*store, keys::kSelectedLevel, levelNumber);
-        startPlayingGame();
-        if (ads) ads->ShowInterstitialAd();
+        startGame();
+        if (ads) ads->showInterstitial();
         return;
     }
-    setActive(hanger2, true);
-    setActive(planeSelection, true);
-    setActive(level_selection, false);
+    setActive(hangar2, true);
+    setActive(planeSelectionScreen, true);
+    setActive(levelSelectionScreen, false);
     inPlaneSelection = true;
     inLevelSelection = false;
-    writeCoins(planeSelection_Coins);
+    writeCoins(planeSelectionCoinsText);
     if (store) keys::write(*store, keys::kSelectedLevel, levelNumber);
-    if (ads) ads->ShowInterstitialAd();
-    for (std::size_t i = 0; i < kPlaneKeys.size() && i < planeLocked.size(); ++i) {
-        if (store && keys::read(*store, kPlaneKeys[i]) == keys::kUnlockedValue && planeLocked[i] &&
-            planeLocked[i]->childCount() > 0) {
-            planeLocked[i]->child(0).setActive(false);
+    if (ads) ads->showInterstitial();
+    for (std::size_t i = 0; i < kPlaneKeys.size() && i < planeLocks.size(); ++i) {
+        if (store && keys::read(*store, kPlaneKeys[i]) == keys::kUnlockedValue && planeLocks[i] &&
+            planeLocks[i]->childCount() > 0) {
+            planeLocks[i]->child(0).setActive(false);
         }
     }
     // The screen opens on the stored aeroplane with its own panel (price and unlock when it
     // is locked), so START can never launch an aeroplane that was looked at but not bought.
     if (store) {
         int plane = keys::read(*store, keys::kSelectedPlane);
-        if (plane < 0 || static_cast<std::size_t>(plane) >= allPlanes.size()) plane = 0;
-        turnOnSelectedPlane(plane);
+        if (plane < 0 || static_cast<std::size_t>(plane) >= hangarPlanes.size()) plane = 0;
+        showSelectedPlane(plane);
         showPlaneState(plane);
     }
 }
 
-bool Menus_Script_Handler::planeLockedNow(int planeNumber) const {
+bool MenuController::planeLockedNow(int planeNumber) const {
     if (planeNumber == 0) return false;
     if (planeNumber < 0 || planeNumber > 3) return true;
     auto i = static_cast<std::size_t>(planeNumber - 1);
-    if (i >= planeLocked.size() || !planeLocked[i] || planeLocked[i]->childCount() == 0) {
+    if (i >= planeLocks.size() || !planeLocks[i] || planeLocks[i]->childCount() == 0) {
         return true;
     }
-    return planeLocked[i]->child(0).activeSelf();
+    return planeLocks[i]->child(0).activeSelf();
 }
 
-void Menus_Script_Handler::showPlaneState(int planeNumber) {
+void MenuController::showPlaneState(int planeNumber) {
     sky::SceneObject* pricePanel =
-        planeLockedToBeUnlocked ? planeLockedToBeUnlocked->object().parent() : nullptr;
+        planePriceText ? planePriceText->object().parent() : nullptr;
     if (!planeLockedNow(planeNumber)) {
-        setActive(startPlaying_Level, true);
+        setActive(startPlayingButton, true);
         if (pricePanel) pricePanel->setActive(false);
         setInteractable(unlockPlaneButton, false);
         return;
     }
     setInteractable(unlockPlaneButton, true);
-    setActive(startPlaying_Level, false);
+    setActive(startPlayingButton, false);
     if (pricePanel) pricePanel->setActive(true);
-    auto* wallet = MyStoreHandler::myStoreInstance.get();
-    if (planeLockedToBeUnlocked && wallet) {
-        planeLockedToBeUnlocked->setText(std::to_string(wallet->returnCostOfProduct(planeNumber - 1)));
+    auto* wallet = CoinWallet::instance.get();
+    if (planePriceText && wallet) {
+        planePriceText->setText(std::to_string(wallet->planePrice(planeNumber - 1)));
     }
 }
 
-void Menus_Script_Handler::planeSelectedStartPlaying(int planeNumber) {
-    if (auto* ads = AdsController::AdUtility.get()) ads->DestroyBannerAd();
+void MenuController::selectPlane(int planeNumber) {
+    if (auto* ads = AdsController::instance.get()) ads->destroyBanner();
     clickSound();
     if (auto* store = world().service<sky::SettingsStore>()) {
         keys::write(*store, keys::kSelectedPlane, planeNumber);
     }
-    turnOnSelectedPlane(planeNumber);
+    showSelectedPlane(planeNumber);
     showPlaneState(planeNumber);
 }
 
-void Menus_Script_Handler::refreshPlaneSelection() {
+void MenuController::refreshPlaneSelection() {
     auto* store = world().service<sky::SettingsStore>();
     if (!store) return;
-    for (std::size_t i = 0; i < kPlaneKeys.size() && i < planeLocked.size(); ++i) {
-        if (keys::read(*store, kPlaneKeys[i]) == keys::kUnlockedValue && planeLocked[i] &&
-            planeLocked[i]->childCount() > 0) {
-            planeLocked[i]->child(0).setActive(false);
+    for (std::size_t i = 0; i < kPlaneKeys.size() && i < planeLocks.size(); ++i) {
+        if (keys::read(*store, kPlaneKeys[i]) == keys::kUnlockedValue && planeLocks[i] &&
+            planeLocks[i]->childCount() > 0) {
+            planeLocks[i]->child(0).setActive(false);
         }
     }
-    writeCoins(planeSelection_Coins);
-    writeCoins(totalCoinsEarned_text);
+    writeCoins(planeSelectionCoinsText);
+    writeCoins(coinBalanceText);
     showPlaneState(keys::read(*store, keys::kSelectedPlane));
 }
 
-void Menus_Script_Handler::turnOnSelectedPlane(int temp) {
-    for (auto& plane : allPlanes) setActive(plane, false);
-    if (temp >= 0 && static_cast<std::size_t>(temp) < allPlanes.size()) {
-        setActive(allPlanes[static_cast<std::size_t>(temp)], true);
+void MenuController::showSelectedPlane(int temp) {
+    for (auto& plane : hangarPlanes) setActive(plane, false);
+    if (temp >= 0 && static_cast<std::size_t>(temp) < hangarPlanes.size()) {
+        setActive(hangarPlanes[static_cast<std::size_t>(temp)], true);
     } else {
         sky::log::error("Menus_Script_Handler: no aeroplane model " + std::to_string(temp) +
-                        " (allPlanes holds " + std::to_string(allPlanes.size()) + ")");
+                        " (allPlanes holds " + std::to_string(hangarPlanes.size()) + ")");
     }
 }
 
-void Menus_Script_Handler::unlockPlane() {
+void MenuController::unlockPlane() {
     clickSound();
     auto* store = world().service<sky::SettingsStore>();
     int plane = store ? keys::read(*store, keys::kSelectedPlane) : 0;
-    if (auto* wallet = MyStoreHandler::myStoreInstance.get()) {
-        sky::menus::buyProduct(*wallet, plane - 1);
+    if (auto* wallet = CoinWallet::instance.get()) {
+        sky::menus::buyPlane(*wallet, plane - 1);
     } else {
         sky::log::error("Menus_Script_Handler: no coin wallet; nothing can be bought");
     }
 }
 
-void Menus_Script_Handler::yesPlaneConfirmation() {
+void MenuController::confirmPlaneUnlock() {
     clickSound();
     setActive(notEnoughCoins, false);
     if (loadStore) {
         // Replays the screen's appearance animations; the screen stays open.
-        setActive(planeSelection, false);
-        setActive(planeSelection, true);
+        setActive(planeSelectionScreen, false);
+        setActive(planeSelectionScreen, true);
         return;
     }
     auto* store = world().service<sky::SettingsStore>();
-    PlayLevel(store ? store->getInt(keys::kSelectedLevel.name, 0) : 0);
+    playLevel(store ? store->getInt(keys::kSelectedLevel.name, 0) : 0);
 }
 
-void Menus_Script_Handler::noPlaneConfirmation() {
+void MenuController::cancelPlaneUnlock() {
     clickSound();
     setActive(notEnoughCoins, false);
 }
 
-void Menus_Script_Handler::startPlayingGame() {
+void MenuController::startGame() {
     clickSound();
     setActive(loadingScreenObject, true);
     world().loadScene(kGameplayScene);

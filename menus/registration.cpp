@@ -1,17 +1,17 @@
 #include "menus/registration.h"
 
-#include "menus/animation_handler.h"
-#include "menus/daily_bonus_handler.h"
+#include "menus/mode_cards.h"
+#include "menus/daily_bonus_panel.h"
 #include "menus/daily_notification.h"
-#include "menus/menus_script_handler.h"
+#include "menus/menu_controller.h"
 #include "menus/saved_data_notice.h"
-#include "menus/tween_manager.h"
+#include "menus/appear_animation.h"
 
 void registerMenuComponents(sky::data::Registry& registry) {
-    registry.add<AnimationHandler>();
-    registry.add<DailyBonusHandler>();
+    registry.add<ModeCards>();
+    registry.add<DailyBonusPanel>();
     registry.add<DailyNotification>();
-    registry.add<Menus_Script_Handler>();
+    registry.add<MenuController>();
     registry.add<SavedDataNotice>();
-    registry.add<TweenManager>();
+    registry.add<AppearAnimation>();
 }

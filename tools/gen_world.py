@@ -290,7 +290,7 @@ def sea(name, centre, size, with_trigger=True):
     o = obj(name, (centre[0], 0.3, centre[1]), extra=comps)
     if with_trigger:
         o["children"] = [obj("WaterTrigger", collider=box_collider((0, -3, 0), (size[0], 6, size[1]), trigger=True),
-                             extra=[{"type": "WaterCollider_Handler"}])]
+                             extra=[{"type": "WaterHazard"}])]
     return o
 
 
@@ -456,7 +456,7 @@ def ring(name, pos, yaw, next_ring=None, active=False, islast=False, size=36, co
              part("torus", (0, 0, 0), (s * 0.82, s * 0.2, s * 0.82), "#fff4c0", rot=(90, 0, 0), emissive=1.0)]
     o = obj(name, pos, parts=parts, tag="Ring", rot=(0, yaw, 0),
             collider=box_collider((0, 0, 0), (s * 0.9, s * 0.9, 6), trigger=True),
-            extra=[{"type": "RingCollisionEnabler", "nextRing": next_ring, "islast": islast}])
+            extra=[{"type": "Ring", "nextRing": next_ring, "isLast": islast}])
     o["components"][0]["castShadow"] = False
     if not active:
         o["active"] = False
@@ -557,7 +557,7 @@ def ring_chain(level, start, points, last_next=None, islast=None, names=None):
         yaw = heading(prv, p) * 0.5 + yaw * 0.5 if abs(((heading(prv, p) - yaw + 180) % 360) - 180) < 90 else yaw
         link = ("Level_%d/Rings/%s" % (level, names[i + 1])) if i + 1 < len(points) else last_next
         rings.append(ring(names[i], p, round(yaw, 1), next_ring=link, active=(i == 0),
-                          # A course that hands on to a landing zone has no last ring: `islast`
+                          # A course that hands on to a landing zone has no last ring: `isLast`
                           # switches off the collider that flies through, and the aeroplane
                           # must keep its hull for the landing.
                           islast=(i + 1 == len(points) and last_next is None) if islast is None
@@ -612,11 +612,11 @@ def boat(name, pos, yaw=0, color="#f4f4f4", size=1.0, running=True, zone=False):
              part("box", (0, 1.9 * s, -1 * s), (2.2 * s, 1.4 * s, 3 * s), C["plaster2"]),
              part("cylinder", (0, 4 * s, 1 * s), (0.15, 6 * s, 0.15), C["metal"]),
              part("box", (0, 1.25 * s, 0), (3.05 * s, 0.15, 9.05 * s), C["red"])]
-    comps = [{"type": "Boat", "waveSpeed": 1.3, "moveDis": 0.25}]
+    comps = [{"type": "Boat", "waveSpeed": 1.3, "bobHeight": 0.25}]
     if not running:
         comps[0]["enabled"] = False
     if zone:
-        comps.append({"type": "PlaneTrigger"})
+        comps.append({"type": "BoatZone"})
         comps.append({"type": "Collider", "shape": "sphere", "radius": 220, "isTrigger": True})
     return obj(name, pos, parts=parts, rot=(0, yaw, 0) if yaw else None, extra=comps)
 
@@ -671,7 +671,7 @@ def path_obj(name, points, loop=False, pid=None):
 
 
 def speed_zone(name, pos, size, speed):
-    return obj(name, pos, collider=box_collider((0, 0, 0), size, trigger=True), extra=[{"type": "SpeedUp", "speed": speed}])
+    return obj(name, pos, collider=box_collider((0, 0, 0), size, trigger=True), extra=[{"type": "TrafficSpeedZone", "speed": speed}])
 
 
 def asphalt_road(name, x, z0, z1, width=12, y=0.06):
@@ -750,7 +750,7 @@ def level_2():
     hint = canvas("HintCanvas", [{"name": "HintText", "components": [
         rect((0.5, 0.9), (0, 0), (900, 44)),
         {"type": "Text", "text": "Hint: tilt gently - the aeroplane follows your hands", "fontSize": 24},
-        {"type": "Hint_Populate_Data", "hint_data": [
+        {"type": "HintRotator", "hints": [
             "Open the throttle fully before you pull up",
             "Tilt gently - the aeroplane follows your hands",
             "Fly through the middle of each ring",
@@ -760,7 +760,7 @@ def level_2():
             lighthouse("Lighthouse", (-520, 0, 700)),
             boat("FishingBoat", (-760, 0.3, 1500), 30), boat("Yacht", (-900, 0.3, 900), -60, "#e8f0ff", 0.8),
             obj("BrakeHintZone", (0, 4, 1250), collider=box_collider((0, 0, 0), (60, 10, 200), trigger=True),
-                extra=[{"type": "BrakeButtonTrigger", "brakeButton": None}]),
+                extra=[{"type": "BrakeHintZone", "brakeButton": None}]),
             hint,
             obj("Rings", children=ring_chain(2, RUNWAY_START, pts, islast=True))]
     return level_root(2, start_point(RUNWAY_START), kids)
@@ -781,8 +781,8 @@ def level_3():
     cam_rig = obj("CameraRig", (lane_x + 60, 45, -230), children=[
         obj("CutsceneCamera", extra=[{"type": "Camera", "fieldOfView": 55, "depth": 20},
                                      {"type": "SimpleCameraLookAt", "target": "Level_3/StopA"}])],
-        extra=[{"type": "BezierAnimationCustom", "Delay": 5.4,
-                "pathpoints": ["Level_3/Cutscene/Path/P0", "Level_3/Cutscene/Path/P1",
+        extra=[{"type": "BezierFlight", "flightSeconds": 5.4,
+                "pathPoints": ["Level_3/Cutscene/Path/P0", "Level_3/Cutscene/Path/P1",
                                "Level_3/Cutscene/Path/P2", "Level_3/Cutscene/Path/P3"]}])
     cut = obj("Cutscene", children=[cam_rig, obj("Path", children=[
         obj("P0", (lane_x + 60, 45, -230)), obj("P1", (lane_x + 70, 60, 40)),
@@ -797,12 +797,12 @@ def level_3():
                 tag="Environment", collider=box_collider((0, 5, 0), (30, 10, 40))),
             bus_stop("StopA", (-33.5, 0.3, -60)), bus_stop("StopB", (-33.5, 0.3, 78)),
             {"template": "passenger_group", "name": "Passengers", "position": [-31.5, 0.32, -56.0], "rotation": [0, -90, 0]},
-            obj("PassengerLogic", extra=[{"type": "Passengerhandler"}]),
+            obj("PassengerLogic", extra=[{"type": "PassengerBoarding"}]),
             obj("PassengerWaypoints", extra=[{"type": "WaypointManager"}],
                 children=[obj("BoardingPath", extra=[{"type": "WaypointPath"}],
                               children=[obj("W%d" % i, p) for i, p in enumerate(walk)])]),
             obj("RespawnZone", (lane_x - 1.5, 2, -150), collider=box_collider((0, 0, 0), (12, 4, 6), trigger=True),
-                extra=[{"type": "respawantriggerdetect"}]),
+                extra=[{"type": "RespawnZone"}]),
             roadside("Pedestrian_1", (-34.0, 0.32, -20), 180), roadside("Pedestrian_2", (-47.5, 0.32, 10), 0),
             roadside("Pedestrian_3", (-34.2, 0.32, 30), 90), roadside("Pedestrian_4", (-48.0, 0.32, -95), 0)]
     return town_frame(3, start, kids, cut)
@@ -832,9 +832,9 @@ def level_4():
             obj("Rings", children=rings),
             # Early enough that the west ring, opened 3 s after entry, still lies well ahead.
             obj("WindWarning", (0, 150, pts[2][2] + 150), collider=box_collider((0, 0, 0), (380, 300, 20), trigger=True),
-                extra=[{"type": "ShowWarning", "warningText": "Level_4/LevelUI/WarningBanner",
-                        "warningMsg": "Strong winds in the pass! The west ring is open", "EnableOtherPath": True,
-                        "nextRing": "Level_4/Rings/Ring (Alt)"}]),
+                extra=[{"type": "WarningZone", "banner": "Level_4/LevelUI/WarningBanner",
+                        "message": "Strong winds in the pass! The west ring is open", "opensAlternativeRing": True,
+                        "alternativeRing": "Level_4/Rings/Ring (Alt)"}]),
             ui]
     return level_root(4, start_point(RUNWAY_START), kids)
 
@@ -899,12 +899,12 @@ def level_7():
             speed_zone("SpeedZone_B", (1400, 180, 300), (80, 60, 80), 25),
             speed_zone("disableplane", (2600, 220, -400), (80, 60, 80), 10),
             obj("disableplane", (-400, 180, 3400), collider=box_collider((0, 0, 0), (80, 60, 80), trigger=True),
-                extra=[{"type": "SpeedUp", "speed": 10}]),
-            traffic_car("Bus_RingRoad", "Level_7/TrafficPaths/RingRoad", 9, road[0], "pausemovement", "#f2c230"),
-            traffic_car("Taxi_RingRoad", "Level_7/TrafficPaths/RingRoad", 11, road[2], "avoidAccident", "#ffcc00"),
+                extra=[{"type": "TrafficSpeedZone", "speed": 10}]),
+            traffic_car("Bus_RingRoad", "Level_7/TrafficPaths/RingRoad", 9, road[0], "TrafficPauseZone", "#f2c230"),
+            traffic_car("Taxi_RingRoad", "Level_7/TrafficPaths/RingRoad", 11, road[2], "TrafficYieldZone", "#ffcc00"),
             obj("AirspaceWarning", (city[0], 150, city[2]), collider=box_collider((0, 0, 0), (340, 200, 260), trigger=True),
-                extra=[{"type": "ShowWarning", "warningText": "Level_7/LevelUI/WarningBanner",
-                        "warningMsg": "City airspace: keep above the towers", "EnableOtherPath": False}]),
+                extra=[{"type": "WarningZone", "banner": "Level_7/LevelUI/WarningBanner",
+                        "message": "City airspace: keep above the towers", "opensAlternativeRing": False}]),
             ui]
     return level_root(7, start_point(RUNWAY_START), kids)
 
@@ -917,7 +917,7 @@ def level_8():
     target = obj("ForestClearing", (3, 2, 360), tag="Ring",
                  parts=[part("torus", (0, 0, 0), (14, 3, 14), "#3ee07a", rot=(90, 0, 0), emissive=0.9)],
                  collider=box_collider((0, 0, 0), (12, 6, 6), trigger=True),
-                 extra=[{"type": "RingCollisionEnabler", "nextRing": None, "islast": False}])
+                 extra=[{"type": "Ring", "nextRing": None, "isLast": False}])
     target["components"][0]["castShadow"] = False
     target["active"] = False
     ui = canvas("LevelUI", [warning_banner()])
@@ -927,9 +927,9 @@ def level_8():
             asphalt_road("ForestTrack", 0, -300, 420, width=10),
             obj("Campfire", (30, 1.2, 34), extra=[{"type": "ParticleEmitter", "preset": "smoke", "rate": 6}]),
             obj("BayWarning", (4, 2, 10), collider=box_collider((0, 0, 0), (5, 4, 14), trigger=True),
-                extra=[{"type": "ShowWarning", "warningText": "Level_8/LevelUI/WarningBanner",
-                        "warningMsg": "Back the camper in, then drive on to the forest clearing",
-                        "EnableOtherPath": True, "nextRing": "Level_8/ForestClearing"}]),
+                extra=[{"type": "WarningZone", "banner": "Level_8/LevelUI/WarningBanner",
+                        "message": "Back the camper in, then drive on to the forest clearing",
+                        "opensAlternativeRing": True, "alternativeRing": "Level_8/ForestClearing"}]),
             target, ui,
             roadside("Camper_1", (10, 0.1, -20), -90), roadside("Camper_2", (-9, 0.1, 30), 90)]
     return level_root(8, start, kids)
@@ -950,14 +950,14 @@ def level_9():
             asphalt_road("SouthRoad", 41, -300, -129),
             bus_stop("TaxiRank", (48.5, 0.3, -50)), bus_stop("DropOff", (48.5, 0.3, 95)),
             {"template": "passenger_group", "name": "Passengers", "position": [49.5, 0.32, -50.5], "rotation": [0, 90, 0]},
-            obj("PassengerLogic", extra=[{"type": "Passengerhandler", "PassengerWaypoints": "Level_9/PassengerWaypoints"}]),
+            obj("PassengerLogic", extra=[{"type": "PassengerBoarding", "waypoints": "Level_9/PassengerWaypoints"}]),
             obj("PassengerWaypoints", extra=[{"type": "WaypointManager"}],
                 children=[obj("BoardingPath", extra=[{"type": "WaypointPath"}],
                               children=[obj("W%d" % i, p) for i, p in enumerate(walk)])]),
             obj("FareZone", (lane_x, 2, 60), collider=box_collider((0, 0, 0), (8, 4, 40), trigger=True),
-                extra=[{"type": "ShowWarning", "warningText": "Level_9/LevelUI/WarningBanner",
-                        "warningMsg": "Your passengers want to pay the fare", "EnableOtherPath": True,
-                        "nextRing": "Level_9/FareCollector/FareDialog"}]),
+                extra=[{"type": "WarningZone", "banner": "Level_9/LevelUI/WarningBanner",
+                        "message": "Your passengers want to pay the fare", "opensAlternativeRing": True,
+                        "alternativeRing": "Level_9/FareCollector/FareDialog"}]),
             {"template": "fare_dialog", "name": "FareCollector"},
             ui,
             roadside("Pedestrian_1", (36.0, 0.32, 10), 0), roadside("Pedestrian_2", (49.5, 0.32, 20), 180)]
@@ -974,11 +974,11 @@ def level_10():
         rect((0.5, 0.735), (0, 0), (260, 64)),
         {"type": "Text", "text": "150", "fontSize": 46, "bold": True, "color": "#ffffff"},
         {"type": "Animator", "enabled": False}]}], order=4)
-    timer["components"].append({"type": "TimeScript", "TimerText": "Level_10/TimerCanvas/TimerText",
-                                "TimerVal": 150, "mm_ss": True})
+    timer["components"].append({"type": "LevelCountdown", "timerText": "Level_10/TimerCanvas/TimerText",
+                                "secondsLeft": 150, "minutesAndSeconds": True})
     fly = obj("FlyBy", (-1600, 160, 2600), parts=airliner_parts(tail="#8e44ad"),
-              extra=[{"type": "BezierAnimationCustom", "Delay": 40,
-                      "pathpoints": ["Level_10/FlyByPath/P0", "Level_10/FlyByPath/P1",
+              extra=[{"type": "BezierFlight", "flightSeconds": 40,
+                      "pathPoints": ["Level_10/FlyByPath/P0", "Level_10/FlyByPath/P1",
                                      "Level_10/FlyByPath/P2", "Level_10/FlyByPath/P3"]}])
     kids = [env("env_airport"), env("env_sea"), env("env_beach"), env("env_storm_clouds", (-500, 0, 1500)),
             env("env_forest_east", (-100, 0, -200)),
@@ -1004,12 +1004,12 @@ def level_11():
                  children=[obj("Lamp_Red", (0, 21, 0), parts=[part("sphere", (0, 0, 0), (3, 3, 3), "#ff2020", emissive=1.0)]),
                            obj("Lamp_Off", (0, 21, 0), parts=[part("sphere", (0, 0, 0), (3, 3, 3), "#402020")]),
                            obj("Lamp_White", (0, 21, 0), parts=[part("sphere", (0, 0, 0), (3, 3, 3), "#ffffff", emissive=1.0)])],
-                 extra=[{"type": "ActiveDeactiveFbx"}])
+                 extra=[{"type": "FlipBook"}])
     ship = obj("ContainerShip", (-900, 0.3, fz - 400), rot=(0, 20, 0),
                parts=[part("box", (0, 4, 0), (22, 8, 140), "#2c3e50"), part("box", (0, 9, -55), (18, 10, 16), C["white"])]
                + [part("box", (0, 10, -40 + k * 12), (18, 4, 10), c) for k, c in enumerate(
                    ["#c0392b", "#2980b9", "#27ae60", "#f39c12", "#8e44ad", "#c0392b", "#16a085", "#d35400"])],
-               extra=[{"type": "ObjectvisibleInvisible"}])
+               extra=[{"type": "OffscreenHider"}])
     kids = [env("env_airport"), env("env_sea", (0, 0, 0)), env("env_beach", (0, 0, 0)), env("env_forest_east", (-100, 0, -200)),
             env("env_sea", (0, 0, 4000), name="SeaSouth"), env("env_beach", (0, 0, 3600), name="BeachSouth"),
             env("env_airfield", (fx, 0, fz), name="HarbourAirfield"), env("env_clouds", (-300, 0, 2500)),

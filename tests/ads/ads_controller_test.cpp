@@ -9,20 +9,20 @@ using sky::log::capturedContains;
 TEST(AdsController, FirstInstanceWinsAndSurvivesSceneLoads) {
     AdsWorld w;
     w.addDuringFrame<AdsController>("Ads copy");
-    EXPECT_EQ(AdsController::AdUtility.get(), w.ads);
+    EXPECT_EQ(AdsController::instance.get(), w.ads);
     EXPECT_EQ(w.world.findByName("Ads copy"), nullptr);
     w.world.loadScene(1);
-    EXPECT_EQ(AdsController::AdUtility.get(), w.ads);
+    EXPECT_EQ(AdsController::instance.get(), w.ads);
 }
 
 TEST(AdsController, InitialisationShowsTheAppOpenAdvertAndPreparesEveryFormat) {
     AdsWorld w;
     sky::log::startCapture();
-    w.ads->Initialize(false);
+    w.ads->initialize(false);
     EXPECT_FALSE(w.ads->consentStatus);
-    EXPECT_FALSE(AdsController::IsInitialized());
+    EXPECT_FALSE(AdsController::initialized());
     w.settle(0.3);  // initialisation completes; start-up requests go out on the main thread
-    EXPECT_TRUE(AdsController::IsInitialized());
+    EXPECT_TRUE(AdsController::initialized());
     EXPECT_TRUE(w.loading->activeSelf());
     EXPECT_TRUE(capturedContains("AppOpen"));
     EXPECT_TRUE(w.network.appPauseOnBackground());
@@ -42,7 +42,7 @@ TEST(AdsController, InitialisationShowsTheAppOpenAdvertAndPreparesEveryFormat) {
     EXPECT_EQ(w.ads->appOpenAd, nullptr);
 
     // A second initialisation completing later changes nothing.
-    w.ads->Initialize(true);
+    w.ads->initialize(true);
     w.settle();
     EXPECT_EQ(w.network.showing().size(), 1u);  // just the banner
     sky::log::stopCapture();
@@ -52,7 +52,7 @@ TEST(AdsController, AFailedAppOpenLoadHidesTheOverlayAndIsNotRetried) {
     AdsWorld w;
     w.network.injectFailure(sky::ads::AdFormat::AppOpen);
     sky::log::startCapture();
-    w.ads->Initialize(true);
+    w.ads->initialize(true);
     w.settle(0.3);
     w.settle(0.5);
     EXPECT_TRUE(capturedContains("AppOpenAd load failed, error: Injected failure"));
@@ -66,7 +66,7 @@ TEST(AdsController, RewardReachesTheRequesterOnceOnTheMainThread) {
     AdsWorld w;
     w.initialise();
     auto& listener = w.world.createObject("Menu").addComponent<CountingListener>();
-    ASSERT_TRUE(w.ads->ShowRewardedAd(&listener));
+    ASSERT_TRUE(w.ads->showRewardedAd(&listener));
     // The worker fires opening, the reward and (after the close) closed while the main thread
     // keeps running frames.
     std::thread player([&] {
@@ -90,7 +90,7 @@ TEST(AdsController, ClosingAVideoEarlyPaysNothingAndLoadsTheNext) {
     w.initialise();
     auto& listener = w.world.createObject("Menu").addComponent<CountingListener>();
     auto first = w.ads->rewardedAd;
-    ASSERT_TRUE(w.ads->ShowRewardedAd(&listener));
+    ASSERT_TRUE(w.ads->showRewardedAd(&listener));
     w.settle(2);
     EXPECT_TRUE(w.network.closeFullScreen());
     w.settle(10);
@@ -105,10 +105,10 @@ TEST(AdsController, EachRewardGoesToTheComponentThatRequestedThatVideo) {
     w.initialise();
     auto& menu = w.world.createObject("Menu").addComponent<CountingListener>();
     auto& store = w.world.createObject("Store").addComponent<CountingListener>();
-    ASSERT_TRUE(w.ads->ShowRewardedAd(&menu));
+    ASSERT_TRUE(w.ads->showRewardedAd(&menu));
     w.network.advance(5);  // the reward is fired but not yet taken by the main thread
     w.closeAndReload();
-    ASSERT_TRUE(w.ads->ShowRewardedAd(&store));
+    ASSERT_TRUE(w.ads->showRewardedAd(&store));
     w.settle(5);
     EXPECT_EQ(menu.rewards, 1);
     EXPECT_EQ(store.rewards, 1);
@@ -118,13 +118,13 @@ TEST(AdsController, RequestsByNonListenersClearTheReceiver) {
     AdsWorld w;
     w.initialise();
     auto& menu = w.world.createObject("Menu").addComponent<CountingListener>();
-    auto& demo = w.world.createObject("Demo").addComponent<NotAListener>();
-    ASSERT_TRUE(w.ads->ShowRewardedAd(&menu));
+    auto& demo = w.world.createObject("AdvertTestScreen").addComponent<NotAListener>();
+    ASSERT_TRUE(w.ads->showRewardedAd(&menu));
     w.settle(5);
     w.closeAndReload();
     sky::log::startCapture();
-    ASSERT_TRUE(w.ads->ShowRewardedAd(&demo));
-    EXPECT_FALSE(w.ads->RewardedcallbackObj);
+    ASSERT_TRUE(w.ads->showRewardedAd(&demo));
+    EXPECT_FALSE(w.ads->nextRewardReceiver);
     w.settle(5);
     EXPECT_TRUE(capturedContains("PromoRelay::Rewarded Video Complete User Shall be rewarded"));
     EXPECT_TRUE(capturedContains(
@@ -137,10 +137,10 @@ TEST(AdsController, ARequestWithoutACallerKeepsThePreviousReceiver) {
     AdsWorld w;
     w.initialise();
     auto& menu = w.world.createObject("Menu").addComponent<CountingListener>();
-    ASSERT_TRUE(w.ads->ShowRewardedAd(&menu));
+    ASSERT_TRUE(w.ads->showRewardedAd(&menu));
     w.settle(5);
     w.closeAndReload();
-    ASSERT_TRUE(w.ads->ShowRewardedAd(nullptr));
+    ASSERT_TRUE(w.ads->showRewardedAd(nullptr));
     w.settle(5);
     EXPECT_EQ(menu.rewards, 2);
 }
@@ -149,12 +149,12 @@ TEST(AdsController, AVideoThatIsNotLoadedIsRequestedAgain) {
     AdsWorld w;
     auto& menu = w.world.createObject("Menu").addComponent<CountingListener>();
     sky::log::startCapture();
-    EXPECT_FALSE(w.ads->ShowRewardedAd(&menu));  // before initialisation: nothing exists
+    EXPECT_FALSE(w.ads->showRewardedAd(&menu));  // before initialisation: nothing exists
     EXPECT_TRUE(capturedContains("PromoRelay::Cant Show Rewarded Video, Ad not Loaded Yet."));
     EXPECT_TRUE(capturedContains("Requesting Rewarded Ad."));
     sky::log::stopCapture();
     w.settle();
-    EXPECT_TRUE(w.ads->ShowRewardedAd(&menu));
+    EXPECT_TRUE(w.ads->showRewardedAd(&menu));
 }
 
 TEST(AdsController, TwoInterstitialRequestsInARowFindTheSecondNotReady) {
@@ -162,10 +162,10 @@ TEST(AdsController, TwoInterstitialRequestsInARowFindTheSecondNotReady) {
     w.initialise();
     ASSERT_TRUE(w.ads->interstitialAd->isLoaded());
     sky::log::startCapture();
-    w.ads->ShowInterstitialAd();
+    w.ads->showInterstitial();
     EXPECT_FALSE(capturedContains("Interstitial ad is not ready yet"));
     auto third = w.ads->interstitialAd;
-    w.ads->ShowInterstitialAd();
+    w.ads->showInterstitial();
     EXPECT_TRUE(capturedContains("Interstitial ad is not ready yet"));
     EXPECT_NE(w.ads->interstitialAd, third);
     sky::log::stopCapture();
@@ -187,9 +187,9 @@ TEST(AdsController, InterstitialCoolDownRunsInScaledTime) {
     w.initialise();
     for (int i = 0; i < 360; ++i) w.world.frame(1.0 / 60);  // the app-open cool-down ends
     ASSERT_TRUE(w.ads->canShowAppOpen);
-    w.ads->ShowInterstitialAd();
+    w.ads->showInterstitial();
     EXPECT_FALSE(w.ads->canShowAppOpen);
-    EXPECT_NE(w.ads->appOpenAdRoutine, 0u);
+    EXPECT_NE(w.ads->appOpenCooldown, 0u);
     w.world.setTimeScale(1e-7);  // the near-pause of the pause dialog
     for (int i = 0; i < 600; ++i) w.world.frame(1.0 / 60);
     EXPECT_FALSE(w.ads->canShowAppOpen);
@@ -198,7 +198,7 @@ TEST(AdsController, InterstitialCoolDownRunsInScaledTime) {
     EXPECT_FALSE(w.ads->canShowAppOpen);
     for (int i = 0; i < 3; ++i) w.world.frame(1.0 / 60);
     EXPECT_TRUE(w.ads->canShowAppOpen);
-    EXPECT_EQ(w.ads->appOpenAdRoutine, 0u);
+    EXPECT_EQ(w.ads->appOpenCooldown, 0u);
 }
 
 TEST(AdsController, BannerRequestsReplaceTheBanner) {
@@ -206,13 +206,13 @@ TEST(AdsController, BannerRequestsReplaceTheBanner) {
     w.initialise();
     ASSERT_EQ(w.network.showing().size(), 1u);
     auto first = w.ads->bannerView;
-    w.ads->showBannerad();
+    w.ads->showBanner();
     w.settle();
     EXPECT_TRUE(first->isDestroyed());
     EXPECT_EQ(w.network.showing().size(), 1u);
-    w.ads->DestroyBannerAd();
+    w.ads->destroyBanner();
     EXPECT_TRUE(w.network.showing().empty());
-    w.ads->DestroyBannerAd();  // a second destroy does no harm
+    w.ads->destroyBanner();  // a second destroy does no harm
 }
 
 TEST(AdsController, WithoutANetworkRequestsDoNothing) {
@@ -220,12 +220,12 @@ TEST(AdsController, WithoutANetworkRequestsDoNothing) {
     sky::log::setQuiet(true);
     AdsController::isInitialized = false;
     auto& ads = world.createObject("Ads").addComponent<AdsController>();
-    ads.Initialize(true);
-    ads.showBannerad();
-    ads.ShowInterstitialAd();
-    EXPECT_FALSE(ads.ShowRewardedAd(nullptr));
+    ads.initialize(true);
+    ads.showBanner();
+    ads.showInterstitial();
+    EXPECT_FALSE(ads.showRewardedAd(nullptr));
     world.frame(1.0 / 60);
-    EXPECT_FALSE(AdsController::IsInitialized());
+    EXPECT_FALSE(AdsController::initialized());
 }
 
 TEST(AdsController, GameplayHooksReachTheController) {
@@ -233,14 +233,14 @@ TEST(AdsController, GameplayHooksReachTheController) {
     w.initialise();
     sky::GameServices services;
     sky::game::connectGameServices(services);
-    ASSERT_TRUE(services.DestroyBannerAd);
-    services.DestroyBannerAd();
+    ASSERT_TRUE(services.destroyBanner);
+    services.destroyBanner();
     EXPECT_TRUE(w.network.showing().empty());
-    services.showBannerad();
+    services.showBanner();
     w.settle();
     EXPECT_EQ(w.network.showing().size(), 1u);
 
-    services.ShowInterstitialAd();
+    services.showInterstitial();
     w.settle(0);
     EXPECT_EQ(w.network.showing().back().format, sky::ads::AdFormat::Interstitial);
 }

@@ -17,12 +17,12 @@
 #include "app/store/store.h"
 
 /// A component that counts the rewards it receives and the thread they arrive on.
-class CountingListener : public sky::Component, public RewardedVideoListenrer {
+class CountingListener : public sky::Component, public RewardedVideoListener {
     SKY_COMPONENT(CountingListener)
 public:
     int rewards = 0;
     std::thread::id thread;
-    void RewardedVideoComplete() override {
+    void rewardedVideoComplete() override {
         ++rewards;
         thread = std::this_thread::get_id();
     }
@@ -73,11 +73,11 @@ struct AdsWorld {
         ads = &obj.addComponent<AdsController>();
         loading = &world.createObject("Loading");
         loading->setActive(false);
-        ads->MyLoading = loading;
-        ads->BannerID = "banner";
-        ads->InterstitialID = "inter";
-        ads->RewardedID = "rewarded";
-        ads->AppOpenId = "open";
+        ads->loadingScreen = loading;
+        ads->bannerUnitId = "banner";
+        ads->interstitialUnitId = "inter";
+        ads->rewardedUnitId = "rewarded";
+        ads->appOpenUnitId = "open";
     }
     ~AdsWorld() { world.removeSystem(&pump); }
 
@@ -104,7 +104,7 @@ struct AdsWorld {
     bool interstitialReady() const { return ads->interstitialAd && ads->interstitialAd->isLoaded(); }
     /// Initialises the controller and lets start-up finish (the app-open advert closed).
     void initialise() {
-        ads->Initialize(true);
+        ads->initialize(true);
         settle();
         settle();
         network.closeFullScreen();

@@ -28,10 +28,10 @@ TEST(BigBannerAd, LayoutInDensityIndependentPixels) {
 struct BannerWorld : AdsWorld {
     BigBannerAd* banner = nullptr;
     BannerWorld() : AdsWorld(false) {
-        BigBannerAd::_instance.reset();
+        BigBannerAd::registered.reset();
         network.setScreen({1920, 1080, 480});
         banner = &world.createObject("BigBanner").addComponent<BigBannerAd>();
-        banner->BigBannerId = "big";
+        banner->unitId = "big";
     }
 };
 
@@ -45,7 +45,7 @@ TEST(BigBannerAd, ShowsAMediumRectangleAtTheLayoutAndReplacesItOnTheNextShow) {
     EXPECT_EQ(shown[0].format, sky::ads::AdFormat::MediumRectangle);
     EXPECT_EQ(shown[0].x, 395 * 3);
     EXPECT_EQ(shown[0].y, 114 * 3);
-    EXPECT_TRUE(w.banner->bigBannerView_request.extras.empty());
+    EXPECT_TRUE(w.banner->lastRequest.extras.empty());
     w.banner->hideBigBanner();
     EXPECT_TRUE(w.network.showing().empty());
     w.banner->hideBigBanner();  // hiding again, or with nothing shown, does nothing
@@ -53,27 +53,27 @@ TEST(BigBannerAd, ShowsAMediumRectangleAtTheLayoutAndReplacesItOnTheNextShow) {
 
 TEST(BigBannerAd, RequestsAreNonPersonalisedWithoutConsent) {
     BannerWorld w;
-    w.banner->m_consent = false;
+    w.banner->consent = false;
     w.banner->showBigBanner(BigBannerPosition::Left);
-    EXPECT_EQ(w.banner->bigBannerView_request.extras.at("npa"), "1");
+    EXPECT_EQ(w.banner->lastRequest.extras.at("npa"), "1");
     EXPECT_EQ(w.banner->bannerView->lastRequest().extras.at("npa"), "1");
 }
 
 TEST(BigBannerAd, FirstInstanceWinsAndTheAccessorFindsAnUnregisteredOne) {
     BannerWorld w;
     w.addDuringFrame<BigBannerAd>("Copy");
-    EXPECT_EQ(BigBannerAd::Instance(), w.banner);
+    EXPECT_EQ(BigBannerAd::current(), w.banner);
     EXPECT_EQ(w.world.findByName("Copy"), nullptr);
 
-    BigBannerAd::_instance.reset();
-    EXPECT_EQ(BigBannerAd::Instance(), nullptr);
-    EXPECT_EQ(BigBannerAd::Instance(w.world), w.banner);
+    BigBannerAd::registered.reset();
+    EXPECT_EQ(BigBannerAd::current(), nullptr);
+    EXPECT_EQ(BigBannerAd::current(w.world), w.banner);
     EXPECT_TRUE(w.banner->object().survivesSceneLoad());
 }
 
 TEST(BigBannerAd, WithoutAnInstanceTheGameplayHooksDoNothing) {
     AdsWorld w(false);
-    BigBannerAd::_instance.reset();
+    BigBannerAd::registered.reset();
     sky::GameServices services;
     sky::game::connectGameServices(services);
     services.showBigBannerLeft();

@@ -11,7 +11,7 @@ using sky::test::signedDegrees;
 namespace {
 
 struct BoatCase {
-    float waveSpeed, moveDis;
+    float waveSpeed, bobHeight;
     int steps;       // physics steps of 0.02 s; step k runs at game time 0.02 k
     float rise;      // expected height above the resting height
     float rollDeg;   // expected roll
@@ -26,11 +26,11 @@ TEST_P(BoatPose, FollowsGameTime) {
     boat.transform().setLocalEulerDegrees({10, 45, 0});
     auto& b = boat.addComponent<Boat>();
     b.waveSpeed = c.waveSpeed;
-    b.moveDis = c.moveDis;
+    b.bobHeight = c.bobHeight;
     // Step 1 runs before the boat has started; it moves from step 2 on.
     w.steps(c.steps);
 
-    EXPECT_FLOAT_EQ(b.orgY, 5.f);
+    EXPECT_FLOAT_EQ(b.restY, 5.f);
     const glm::vec3 p = boat.transform().position();
     EXPECT_NEAR(p.y, 5.f + c.rise, 1e-4f);
     EXPECT_FLOAT_EQ(p.x, 3.f);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ambience/object_visible_invisible.h"
+#include "ambience/offscreen_hider.h"
 #include "ambience/simple_camera_look_at.h"
 #include "app/render/components.h"
 #include "tests/ambience/ambience_world.h"
@@ -47,11 +47,11 @@ TEST(LookAt, WithoutTargetTheCameraKeepsItsRotation) {
     EXPECT_EQ(cam.transform().rotation(), before);
 }
 
-TEST(ObjectvisibleInvisible, SwitchesItselfAndTheRendererWithVisibility) {
+TEST(OffscreenHider, SwitchesItselfAndTheRendererWithVisibility) {
     AmbienceWorld w;
     sky::SceneObject& o = w.object("Tree");
     auto& renderer = o.addComponent<sky::MeshRenderer>();
-    auto& vis = o.addComponent<ObjectvisibleInvisible>();
+    auto& vis = o.addComponent<OffscreenHider>();
     w.step();
     sky::log::startCapture();
 

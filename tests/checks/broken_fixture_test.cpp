@@ -5,7 +5,7 @@
 
 #include "app/ui/ui.h"
 #include "checks/shipped_data_checks.h"
-#include "gameplay/gameplay_script_handler.h"
+#include "gameplay/gameplay_controller.h"
 #include "tests/checks/loaded_scenes.h"
 
 namespace sky::checks {
@@ -115,7 +115,7 @@ TEST_F(Broken, ControlNothingCanShow) {
     expectPasses("control/calibrate");
     // The engine-running group is inactive and shown through its holder, the flight button
     // group; once the controller's field points elsewhere nothing can show the button.
-    set("/GameController", "Gameplay_Script_Handler", "gp_3", "/GameUI/TopBar");
+    set("/GameController", "GameplayController", "gp_3", "/GameUI/TopBar");
     expectFails("control/calibrate",
                 "/planeCamera/FlightHUD/FlightButtons/EngineRunning/Calibrate: can never be shown: "
                 "/planeCamera/FlightHUD/FlightButtons/EngineRunning is inactive");
@@ -131,7 +131,7 @@ TEST_F(Broken, PedalThatPressesTheWrongButton) {
 TEST_F(Broken, EmptyReference) {
     ASSERT_TRUE(scene.load(kGameplay));
     expectPasses("references/Gameplay_Script_Handler");
-    set("/GameController", "Gameplay_Script_Handler", "pause_dailoug", nullptr);
+    set("/GameController", "GameplayController", "pause_dailoug", nullptr);
     expectFails("references/Gameplay_Script_Handler",
                 "/GameController: Gameplay_Script_Handler.pause_dailoug is empty");
 }
@@ -139,24 +139,24 @@ TEST_F(Broken, EmptyReference) {
 TEST_F(Broken, KnownFaultsMendedPass) {
     // The known faults' rules pass once the data says what the fixes will make it say.
     ASSERT_TRUE(scene.load(kGameplay));
-    set("/GameController", "Gameplay_Script_Handler", "landingGearOn", false);
+    set("/GameController", "GameplayController", "landingGearOn", false);
     expectPasses("state/landing-gear-in-step");
-    set("/Levels/Level_2/BrakeHintZone", "BrakeButtonTrigger", "brakeButton",
+    set("/Levels/Level_2/BrakeHintZone", "BrakeHintZone", "brakeButton",
         "/GameUI/Controls/FlightThrottle/BrakeButton");
     expectPasses("level-2/special");
-    set("/Levels/Level_2/BrakeHintZone", "BrakeButtonTrigger", "brakeButton", "/GameUI/TopBar");
+    set("/Levels/Level_2/BrakeHintZone", "BrakeHintZone", "brakeButton", "/GameUI/TopBar");
     expectFails("level-2/special",
                 "BrakeButtonTrigger.brakeButton does not point at the brake button");
 
-    auto* gsh = at("/GameController").component<Gameplay_Script_Handler>();
+    auto* gsh = at("/GameController").component<GameplayController>();
     ASSERT_NE(gsh, nullptr);
-    gsh->lbconfig[3].cuttime = 5;
+    gsh->levelConfigs[3].cutsceneSeconds = 5;
     expectPasses("level-3/special");
-    gsh->lbconfig[3].pickAndDrop = false;
+    gsh->levelConfigs[3].pickUpAndDropOff = false;
     expectFails("level-3/special", "/GameController: lbconfig 3 must pick and drop passengers");
 
     // A button of the scene that plays the announcement.
-    Component* voice = at("/GameController/VoiceOvers").componentByName("VoiceOverHandler");
+    Component* voice = at("/GameController/VoiceOvers").componentByName("CabinAnnouncements");
     ASSERT_NE(voice, nullptr);
     at("/GameUI/TopBar/SpeedButton")
         .component<ui::Button>()
@@ -167,7 +167,7 @@ TEST_F(Broken, KnownFaultsMendedPass) {
 TEST_F(Broken, MechanicNothingOpens) {
     ASSERT_TRUE(scene.load(kGameplay));
     expectPasses("level-8/mechanics");
-    set("/Levels/Level_8/BayWarning", "ShowWarning", "nextRing", nullptr);
+    set("/Levels/Level_8/BayWarning", "WarningZone", "nextRing", nullptr);
     expectFails("level-8/mechanics",
                 "/Levels/Level_8/ForestClearing: RingCollisionEnabler can never be reached: "
                 "/Levels/Level_8/ForestClearing is inactive and nothing in the scene points at it");
@@ -181,7 +181,7 @@ TEST_F(Broken, LevelObjectOutOfPlace) {
     at("/Levels/Level_6").setActive(true);
     expectFails("level-6/basics",
                 "levels/level_06.json in scenes/gameplay.json: /Levels/Level_6: is active at load");
-    set("/GameController", "Gameplay_Script_Handler", "totalLevels",
+    set("/GameController", "GameplayController", "totalLevels",
         data::Json::array({"/Levels", "/Levels/Level_1", "/Levels/Level_2", "/Levels/Level_3",
                            "/Levels/Level_4", "/Levels/Level_5", "/Levels/Level_5",
                            "/Levels/Level_7"}));
@@ -191,7 +191,7 @@ TEST_F(Broken, LevelObjectOutOfPlace) {
 TEST_F(Broken, RingCourseCut) {
     ASSERT_TRUE(scene.load(kGameplay));
     expectPasses("level-5/course");
-    set("/Levels/Level_5/Rings/Ring (4)", "RingCollisionEnabler", "nextRing", nullptr);
+    set("/Levels/Level_5/Rings/Ring (4)", "Ring", "nextRing", nullptr);
     expectFails("level-5/course", "the course has 4 rings, docs/levels.md lists 9");
     expectFails("level-5/course",
                 "/Levels/Level_5/Rings/Ring (4): the last ring must lead to a zone tagged "
@@ -213,9 +213,9 @@ TEST_F(Broken, MechanicMissing) {
     expectPasses("level-10/mechanics");
     expectPasses("level-10/special");
     SceneObject* level = &at("/Levels/Level_10");
-    std::vector<Component*> timers = componentsBelow(*level, "TimeScript");
+    std::vector<Component*> timers = componentsBelow(*level, "LevelCountdown");
     ASSERT_EQ(timers.size(), 1u);
-    set(objectPath(timers[0]->object()), "TimeScript", "TimerVal", 90);
+    set(objectPath(timers[0]->object()), "LevelCountdown", "TimerVal", 90);
     expectFails("level-10/special", "TimeScript must count 150 s as mm:ss into its own text");
     timers[0]->object().setParent(&at("/GameController"));
     expectFails("level-10/mechanics", "/Levels/Level_10: expected 1 TimeScript, found 0");
@@ -225,9 +225,9 @@ TEST_F(Broken, WarningZoneThatOpensNothing) {
     ASSERT_TRUE(scene.load(kGameplay));
     expectPasses("level-4/special");
     expectPasses("level-8/special");
-    std::vector<Component*> warnings = componentsBelow(at("/Levels/Level_4"), "ShowWarning");
+    std::vector<Component*> warnings = componentsBelow(at("/Levels/Level_4"), "WarningZone");
     ASSERT_EQ(warnings.size(), 1u);
-    set(objectPath(warnings[0]->object()), "ShowWarning", "nextRing", nullptr);
+    set(objectPath(warnings[0]->object()), "WarningZone", "nextRing", nullptr);
     expectFails("level-4/special", "no warning zone opens \"Ring (Alt)\"");
     expectFails("level-4/course",
                 "/Levels/Level_4/Rings/Ring (Alt): a ring off the course that nothing opens");

@@ -9,7 +9,7 @@
 #include "flight/aeroplane_controller.h"
 #include "flight/autopilot.h"
 #include "flight/landing_gear.h"
-#include "flight/level_complete_event_handler.h"
+#include "flight/landing_rule.h"
 #include "flight_world.h"
 
 namespace sky::test {
@@ -26,9 +26,9 @@ struct Course {
         rings[1] = &w.ring("Ring (2)", {250, 70, 2600}, false);
         rings[2] = &w.ring("Ring (3)", {100, 55, 3700}, false);
         landing = &w.zone("Landing Zone", {100, 5, 5600}, {80, 20, 900}, false);
-        rings[0]->component<RingCollisionEnabler>()->nextRing = rings[1];
-        rings[1]->component<RingCollisionEnabler>()->nextRing = rings[2];
-        rings[2]->component<RingCollisionEnabler>()->nextRing = landing;
+        rings[0]->component<Ring>()->nextRing = rings[1];
+        rings[1]->component<Ring>()->nextRing = rings[2];
+        rings[2]->component<Ring>()->nextRing = landing;
     }
 };
 
@@ -53,7 +53,7 @@ TEST_P(AutopilotFlight, TakesOffFliesThreeRingsAndLands) {
     bool gearButton = std::string(GetParam()) != "plane_0";
     SceneObject& button = c.w.object("Landing gear button", {0, 0, 0});
     button.setActive(gearButton);
-    c.w.level->landingGear_Button = &button;
+    c.w.level->landingGearButton = &button;
     auto* gear = plane.component<LandingGear>();
     bool gearWasRaised = false;
     bool verbose = std::getenv("SKY_FLIGHT_TRACE") != nullptr;
@@ -67,13 +67,13 @@ TEST_P(AutopilotFlight, TakesOffFliesThreeRingsAndLands) {
             if (passedAt[r] < 0 && !ringRefs[r]) passedAt[r] = i;
         }
         maxHeight = std::max(maxHeight, plane.transform().position().y);
-        gearWasRaised |= gear->m_State == LandingGear::GearState::Raised;
+        gearWasRaised |= gear->state == LandingGear::GearState::Raised;
         if (verbose && i % 50 == 0) {
             glm::vec3 p = plane.transform().position();
             glm::vec3 v = model->body()->velocity();
             std::fprintf(stderr, "t=%5.1f phase=%d pos=(%7.1f %6.1f %7.1f) v=(%6.1f %6.1f %6.1f) thr=%.2f roll=%.2f pitch=%.2f\n",
-                         i * 0.02, int(pilot.phase()), p.x, p.y, p.z, v.x, v.y, v.z, model->Throttle(),
-                         model->RollAngle(), model->PitchAngle());
+                         i * 0.02, int(pilot.phase()), p.x, p.y, p.z, v.x, v.y, v.z, model->currentThrottle(),
+                         model->rollAngle(), model->pitchAngle());
         }
     }
     EXPECT_GT(maxHeight, 30.f) << "it took off";
@@ -81,9 +81,9 @@ TEST_P(AutopilotFlight, TakesOffFliesThreeRingsAndLands) {
     EXPECT_GT(passedAt[1], passedAt[0]) << "ring 2 after ring 1";
     EXPECT_GT(passedAt[2], passedAt[1]) << "ring 3 after ring 2";
     EXPECT_EQ(gearWasRaised, gearButton) << "the gear goes up after take-off where there is a button";
-    EXPECT_EQ(gear->m_State, LandingGear::GearState::Lowered) << "and down again for landing";
-    EXPECT_TRUE(c.w.level->nextcheckpointtransorm.get() == c.landing) << "the rings led on to the zone";
-    EXPECT_TRUE(plane.component<LevelComplete_EventHandler>()->collided) << "it landed slowly in the zone";
+    EXPECT_EQ(gear->state, LandingGear::GearState::Lowered) << "and down again for landing";
+    EXPECT_TRUE(c.w.level->nextCheckpoint.get() == c.landing) << "the rings led on to the zone";
+    EXPECT_TRUE(plane.component<LandingRule>()->completionStarted) << "it landed slowly in the zone";
     c.w.seconds(7.5);
     EXPECT_TRUE(c.w.completed());
     EXPECT_FALSE(c.w.failed());

@@ -6,15 +6,15 @@
 
 #include "app/render/components.h"
 #include "flight/aeroplane_controller.h"
-#include "flight/aeroplane_propeller_animator.h"
-#include "flight/level_complete_event_handler.h"
-#include "flight/ring_collision_enabler.h"
+#include "flight/propeller_animator.h"
+#include "flight/landing_rule.h"
+#include "flight/ring.h"
 #include "flight_world.h"
 
 namespace sky::test {
 namespace {
 
-RingCollisionEnabler& ringOf(SceneObject& r) { return *r.component<RingCollisionEnabler>(); }
+Ring& ringOf(SceneObject& r) { return *r.component<Ring>(); }
 
 // An aeroplane gliding along +z at 40 units per second, no gravity.
 SceneObject& glider(FlightWorld& w, glm::vec3 pos) {
@@ -30,8 +30,8 @@ TEST(RingCourse, RingsActivateInOrderAndTheLastCompletes) {
     SceneObject& c = w.ring("Ring (3)", {0, 0, 100}, false);
     ringOf(a).nextRing = &b;
     ringOf(b).nextRing = &c;
-    ringOf(c).islast = true;
-    EXPECT_EQ(w.level->nextcheckpointtransorm.get(), &a) << "an active ring claims the direction check";
+    ringOf(c).isLast = true;
+    EXPECT_EQ(w.level->nextCheckpoint.get(), &a) << "an active ring claims the direction check";
 
     log::startCapture();
     SceneObject& plane = glider(w, {0, 0, 0});
@@ -41,12 +41,12 @@ TEST(RingCourse, RingsActivateInOrderAndTheLastCompletes) {
     EXPECT_FALSE(ra) << "a passed ring is removed";
     EXPECT_TRUE(b.activeSelf());
     EXPECT_FALSE(c.activeSelf());
-    EXPECT_EQ(w.level->nextcheckpointtransorm.get(), &b);
+    EXPECT_EQ(w.level->nextCheckpoint.get(), &b);
     EXPECT_FALSE(w.completed());
     w.seconds(1.0);  // through ring 2
     EXPECT_FALSE(rb);
     EXPECT_TRUE(c.activeSelf());
-    EXPECT_EQ(w.level->nextcheckpointtransorm.get(), &c);
+    EXPECT_EQ(w.level->nextCheckpoint.get(), &c);
     EXPECT_FALSE(w.completed());
     w.seconds(1.0);  // through the last ring
     EXPECT_TRUE(w.completed());
@@ -60,11 +60,11 @@ TEST(RingCourse, RingsActivateInOrderAndTheLastCompletes) {
 // Something that is not part of the player leaves a ring alone, except that a last ring
 // still deactivates it.
 TEST(RingCourse, OnlyThePlayerPassesARing) {
-    struct Case { bool islast; };
+    struct Case { bool isLast; };
     for (Case c : {Case{false}, Case{true}}) {
         FlightWorld w(2);
         SceneObject& r = w.ring("Ring (1)", {0, 0, 20}, true);
-        ringOf(r).islast = c.islast;
+        ringOf(r).isLast = c.isLast;
         SceneObject& crate = w.object("Crate", {0, 0, 0});
         w.box(crate, glm::vec3(2));
         auto& body = crate.addComponent<Rigidbody>();
@@ -72,9 +72,9 @@ TEST(RingCourse, OnlyThePlayerPassesARing) {
         body.setVelocity({0, 0, 40});
         w.seconds(1);
         EXPECT_TRUE(r.activeSelf());
-        EXPECT_FALSE(ringOf(r).temp);
+        EXPECT_FALSE(ringOf(r).passed);
         EXPECT_FALSE(w.completed());
-        EXPECT_EQ(crate.activeSelf(), !c.islast);
+        EXPECT_EQ(crate.activeSelf(), !c.isLast);
     }
 }
 
@@ -84,16 +84,16 @@ TEST(RingCourse, EngineFailureAtRingThreeOfLevelSix) {
     struct Case { int level; const char* ring; bool failure; };
     for (Case c : {Case{6, "Ring (3)", true}, Case{5, "Ring (3)", false}, Case{6, "Ring (2)", false}}) {
         FlightWorld w(c.level);
-        w.level->engineExplosion = {"explosion"};
-        w.level->engineSmoke = {"engine_smoke"};
+        w.level->engineExplosionTemplate = {"explosion"};
+        w.level->engineSmokeTemplate = {"engine_smoke"};
         w.ring(c.ring, {0, 0, 20}, true);
         SceneObject& plane = glider(w, {0, 0, 0});
         auto& model = plane.addComponent<AeroplaneController>();
-        auto& propeller = plane.addComponent<AeroplanePropellerAnimator>();
+        auto& propeller = plane.addComponent<PropellerAnimator>();
         w.seconds(1);
         SCOPED_TRACE(std::string(c.ring) + " in level " + std::to_string(c.level));
         EXPECT_TRUE(w.completed());
-        EXPECT_EQ(model.MaxEnginePower(), c.failure ? 15.f : 40.f);
+        EXPECT_EQ(model.enginePowerLimit(), c.failure ? 15.f : 40.f);
         EXPECT_EQ(propeller.enabled(), !c.failure);
         EXPECT_EQ(w.world.findByName("Explosion") != nullptr, c.failure);
         SceneObject* smoke = plane.find("Engine Smoke");
@@ -122,13 +122,13 @@ TEST(LandingZone, SpeedLimitByLevel) {
         FlightWorld w(c.level);
         SceneObject& zone = w.zone("Runway Zone", {0, 0, 0}, {400, 400, 400});
         SceneObject& plane = w.bareAeroplane({0, 0, 0});
-        auto& handler = plane.addComponent<LevelComplete_EventHandler>();
-        handler.landingLevel = true;
+        auto& handler = plane.addComponent<LandingRule>();
+        handler.requiresLanding = true;
         plane.component<Rigidbody>()->setVelocity(c.v);
         w.seconds(0.5);
         SCOPED_TRACE("level " + std::to_string(c.level) + ", squared speed " +
                      std::to_string(glm::dot(c.v, c.v)));
-        EXPECT_EQ(handler.collided, c.completes);
+        EXPECT_EQ(handler.completionStarted, c.completes);
         EXPECT_EQ(zone.child(0).activeSelf(), c.completes) << "the zone camera watches";
         EXPECT_EQ(!zone.component<MeshRenderer>()->enabled(), c.completes);
         w.seconds(6.4);
@@ -145,9 +145,9 @@ TEST(LandingZone, FlyThroughZones) {
     SceneObject& ringZone = w.zone("Finish Ring", {0, 0, 30}, {20, 20, 4});
     SceneObject& gate = w.zone("Finish gate", {0, 0, 50}, {20, 20, 4});
     SceneObject& plane = glider(w, {0, 0, 0});
-    auto& handler = plane.addComponent<LevelComplete_EventHandler>();
+    auto& handler = plane.addComponent<LandingRule>();
     w.seconds(1);
-    EXPECT_TRUE(handler.collided);
+    EXPECT_TRUE(handler.completionStarted);
     EXPECT_FALSE(ringZone.component<MeshRenderer>()->enabled());
     EXPECT_TRUE(ringZone.child(1).component<MeshRenderer>()->enabled());
     EXPECT_FALSE(ringZone.child(1).activeSelf());
@@ -164,7 +164,7 @@ TEST(LandingZone, FlyThroughZones) {
 
     FlightWorld w2(4);
     SceneObject& plain = w2.zone("Gate", {0, 0, 30}, {20, 20, 4});
-    glider(w2, {0, 0, 0}).addComponent<LevelComplete_EventHandler>();
+    glider(w2, {0, 0, 0}).addComponent<LandingRule>();
     w2.seconds(1);
     EXPECT_TRUE(plain.component<MeshRenderer>()->enabled());
     EXPECT_FALSE(plain.child(1).component<MeshRenderer>()->enabled());
@@ -176,10 +176,10 @@ TEST(LandingZone, LandingModeIgnoresEntryAtSpeed) {
     FlightWorld w(4);
     w.zone("Zone", {0, 0, 60}, {20, 20, 20});
     SceneObject& fast = glider(w, {0, 0, 0});
-    auto& landing = fast.addComponent<LevelComplete_EventHandler>();
-    landing.landingLevel = true;
+    auto& landing = fast.addComponent<LandingRule>();
+    landing.requiresLanding = true;
     w.seconds(10);
-    EXPECT_FALSE(landing.collided);
+    EXPECT_FALSE(landing.completionStarted);
     EXPECT_FALSE(w.completed());
 }
 
@@ -193,7 +193,7 @@ TEST(LandingZone, ZoneCameraLooksAtTheAeroplane) {
     Component& look = zone.child(0).attachComponent(type->create());
     SceneObject& plane = w.bareAeroplane({0, 0, 0});
     plane.setName("Jet");
-    plane.addComponent<LevelComplete_EventHandler>().landingLevel = true;
+    plane.addComponent<LandingRule>().requiresLanding = true;
     w.seconds(0.5);
     EXPECT_EQ(data::readField(look, "target"), data::Json("Jet"));
 }

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "flight/aeroplane_controller.h"
-#include "flight/airplane_collision_force_detector.h"
-#include "flight/level_complete_event_handler.h"
+#include "flight/crash_detector.h"
+#include "flight/landing_rule.h"
 #include "flight_world.h"
 
 namespace sky::test {
@@ -13,8 +13,8 @@ namespace {
 SceneObject& drifter(FlightWorld& w, glm::vec3 pos, float speed = 1.5f) {
     SceneObject& p = w.bareAeroplane(pos);
     p.addComponent<AeroplaneController>();
-    auto& detector = p.addComponent<AirplaneCollisionForce_Detector>();
-    detector.damagedPlane = {"plane_wreck"};
+    auto& detector = p.addComponent<CrashDetector>();
+    detector.wreckTemplate = {"plane_wreck"};
     p.component<Rigidbody>()->setVelocity({0, 0, speed});
     return p;
 }
@@ -34,7 +34,7 @@ TEST(Crash, OnlyObstaclesWhoseRootIsEnvironment) {
     for (Case c : {Case{"Environment", "", true}, Case{"Environment", "Runway", true},
                    Case{"Untagged", "Environment", false}, Case{"", "", false}}) {
         FlightWorld w(3);
-        w.level->explosionPrefab = {"explosion"};
+        w.level->explosionTemplate = {"explosion"};
         obstacle(w, c.rootTag, c.ownTag);
         SceneObject& plane = drifter(w, {0, 0, 0});
         w.input.setAxis("Mouse X", 0.5f);
@@ -48,7 +48,7 @@ TEST(Crash, OnlyObstaclesWhoseRootIsEnvironment) {
         EXPECT_EQ(plane.activeSelf(), !c.crash);
         EXPECT_EQ(w.world.findByName("Plane Wreck") != nullptr, c.crash);
         EXPECT_EQ(w.world.findByName("Explosion") != nullptr, c.crash);
-        EXPECT_EQ(plane.component<AeroplaneController>()->Immobilized(), c.crash);
+        EXPECT_EQ(plane.component<AeroplaneController>()->immobilized(), c.crash);
         EXPECT_EQ(w.input.axis("Mouse X"), c.crash ? 0.f : 0.5f) << "the axes are withdrawn";
         EXPECT_FALSE(w.failed());
         w.seconds(6);
@@ -78,10 +78,10 @@ TEST(Crash, DuringTheLandingWaitEndsFailed) {
     FlightWorld w(3);
     w.zone("Runway Zone", {0, 0, 0}, {60, 60, 60});
     SceneObject& plane = drifter(w, {0, 0, 0}, 1);
-    auto& handler = plane.addComponent<LevelComplete_EventHandler>();
-    handler.landingLevel = true;
+    auto& handler = plane.addComponent<LandingRule>();
+    handler.requiresLanding = true;
     w.seconds(2);
-    ASSERT_TRUE(handler.collided);
+    ASSERT_TRUE(handler.completionStarted);
     obstacle(w, "Environment", "");  // a hangar door closes in front of it
     w.seconds(12);
     EXPECT_FALSE(plane.activeSelf());
@@ -92,7 +92,7 @@ TEST(Crash, DuringTheLandingWaitEndsFailed) {
 SceneObject& water(FlightWorld& w) {
     SceneObject& lake = w.object("Lake", {0, -10, 0});
     w.box(lake, {200, 4, 200}, true);
-    lake.addComponent<WaterCollider_Handler>();
+    lake.addComponent<WaterHazard>();
     return lake;
 }
 
@@ -109,7 +109,7 @@ TEST(Water, OnlyTheBodyColliderFailsAtOnce) {
         bool failedAtEntry = false;
         for (int i = 0; i < 100 && !w.failed(); ++i) {
             w.steps(1);
-            failedAtEntry = w.failed() && model.Immobilized() && w.input.axis("Vertical") == 0.f;
+            failedAtEntry = w.failed() && model.immobilized() && w.input.axis("Vertical") == 0.f;
         }
         SCOPED_TRACE(c.hullTag);
         EXPECT_EQ(w.failed(), c.fails);
@@ -124,11 +124,11 @@ TEST(Water, AfterCompletionStillTakesTheControls) {
     SceneObject& plane = w.bareAeroplane({0, 0, 0});
     auto& model = plane.addComponent<AeroplaneController>();
     plane.component<Rigidbody>()->setVelocity({0, -10, 0});
-    w.level->level_complete_dailoug();
+    w.level->completeLevel();
     plane.component<Rigidbody>()->setKinematic(false);
     plane.component<Rigidbody>()->setVelocity({0, -10, 0});
     w.seconds(2);
-    EXPECT_TRUE(model.Immobilized());
+    EXPECT_TRUE(model.immobilized());
     EXPECT_TRUE(w.completed());
     EXPECT_FALSE(w.failed());
 }

@@ -8,7 +8,7 @@
 
 #include "app/engine/engine.h"
 #include "app/store/store.h"
-#include "gameplay/gameplay_script_handler.h"
+#include "gameplay/gameplay_controller.h"
 
 class ControllerOnlyFixture : public ::testing::Test {
 protected:
@@ -19,13 +19,13 @@ protected:
         store = sky::SettingsStore::openInMemory();
         world.provide(store.get());
         sky::SceneObject& ctl = world.createObject("Controller");
-        controller = &ctl.addComponent<Gameplay_Script_Handler>();
+        controller = &ctl.addComponent<GameplayController>();
         objective = &world.createObject("Objective");
         objective->setActive(false);
-        controller->objective_dailoug = objective;
+        controller->objectiveDialog = objective;
         levelFail = &world.createObject("LevelFail");
         levelFail->setActive(false);
-        controller->level_fail = levelFail;
+        controller->levelFailDialog = levelFail;
         // The controller opens the objective dialog itself after its loading screen; let that
         // pass and close the dialog so each test sees only its own openings.
         run(0.5);
@@ -37,7 +37,7 @@ protected:
 
     std::unique_ptr<sky::SettingsStore> store;
     sky::World world;
-    Gameplay_Script_Handler* controller = nullptr;
+    GameplayController* controller = nullptr;
     sky::SceneObject* objective = nullptr;
     sky::SceneObject* levelFail = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "flight/cutscene_handler.h"
+#include "flight/intro_cutscene.h"
 #include "tests/flight/cutscene_roadside_fixture.h"
 
 namespace {
@@ -8,20 +8,20 @@ protected:
     void SetUp() override {
         ControllerOnlyFixture::SetUp();
         sky::SceneObject& root = world.createObject("Cutscene");
-        cutscene = &root.addComponent<CutSceneHandler>();
+        cutscene = &root.addComponent<IntroCutscene>();
         sky::SceneObject& holder = world.createObject("Stage1Holder", &root);
         first = &world.createObject("Stage1", &holder);
         second = &world.createObject("Stage2", &root);
         first->setActive(false);
         second->setActive(false);
     }
-    CutSceneHandler* cutscene = nullptr;
+    IntroCutscene* cutscene = nullptr;
     sky::SceneObject* first = nullptr;
     sky::SceneObject* second = nullptr;
 };
 
 TEST_F(CutsceneTest, TwoStagesThenTheObjectiveDialog) {
-    cutscene->StartCutscene();
+    cutscene->startCutscene();
     EXPECT_FALSE(first->activeSelf()) << "the first stage waits 0.01 s";
     run(0.05);
     EXPECT_TRUE(first->activeSelf());
@@ -39,9 +39,9 @@ TEST_F(CutsceneTest, TwoStagesThenTheObjectiveDialog) {
 }
 
 TEST_F(CutsceneTest, StartingTwiceAsksForTheDialogTwice) {
-    cutscene->StartCutscene();
+    cutscene->startCutscene();
     run(1);
-    cutscene->StartCutscene();
+    cutscene->startCutscene();
     run(4);
     EXPECT_TRUE(objective->activeSelf()) << "the first run opened it at 4.71 s";
     objective->setActive(false);

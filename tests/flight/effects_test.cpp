@@ -5,8 +5,8 @@
 #include "app/packages/animator.h"
 #include "app/render/components.h"
 #include "flight/aeroplane_controller.h"
-#include "flight/aeroplane_propeller_animator.h"
-#include "flight/aeroplane_user_control_4axis.h"
+#include "flight/propeller_animator.h"
+#include "flight/tilt_control.h"
 #include "flight/landing_gear.h"
 #include "flight_world.h"
 
@@ -18,8 +18,8 @@ TEST(PropellerAnimator, BlurStateFromThrottle) {
     const Case cases[] = {{4, 0.f, 0}, {4, 0.25f, 0}, {4, 0.4f, 1}, {4, 0.5f, 3}, {4, 1.f, 3},
                           {1, 0.9f, 0}, {2, 0.49f, 0}, {2, 0.5f, 1}};
     for (const Case& c : cases) {
-        AeroplanePropellerAnimator a;
-        a.m_PropellorBlurTextures.resize(std::size_t(c.textures));
+        PropellerAnimator a;
+        a.propellerBlurTints.resize(std::size_t(c.textures));
         EXPECT_EQ(a.blurStateFor(c.throttle), c.state) << c.textures << " textures, throttle " << c.throttle;
     }
 }
@@ -30,21 +30,21 @@ struct PropellerRig {
     SceneObject* blades = nullptr;
     SceneObject* disc = nullptr;
     AeroplaneController* model = nullptr;
-    AeroplanePropellerAnimator* animator = nullptr;
+    PropellerAnimator* animator = nullptr;
 
     PropellerRig() {
         plane = &w.bareAeroplane({0, 50, 0}, false, true);
         model = &plane->addComponent<AeroplaneController>();
-        plane->addComponent<AeroplaneUserControl4Axis>();
+        plane->addComponent<TiltControl>();
         blades = &w.object("Blades", {0, 50, 4}, plane);
         blades->addComponent<MeshRenderer>();
         disc = &w.object("Disc", {0, 50, 4}, plane);
         disc->addComponent<MeshRenderer>().setEnabled(false);
         plane->setActive(false);  // scene data sets the fields before the animator is created
-        animator = &plane->addComponent<AeroplanePropellerAnimator>();
-        animator->m_PropellorModel = blades;
-        animator->m_PropellorBlur = disc;
-        animator->m_PropellorBlurTextures = {{1, 1, 1, 0}, {1, 0, 0, 0.5f}, {0, 1, 0, 0.4f}, {0, 0, 1, 0.3f}};
+        animator = &plane->addComponent<PropellerAnimator>();
+        animator->propellerModel = blades;
+        animator->propellerBlur = disc;
+        animator->propellerBlurTints = {{1, 1, 1, 0}, {1, 0, 0, 0.5f}, {0, 1, 0, 0.4f}, {0, 0, 1, 0.3f}};
         plane->setActive(true);
         w.steps(1);
     }
@@ -56,18 +56,18 @@ TEST(PropellerAnimator, SwapsBladesForTheDiscAndSpinsUntilDisabled) {
     PropellerRig r;
     EXPECT_EQ(r.disc->parent(), r.blades) << "the disc turns with the blades";
     EXPECT_TRUE(r.blades->component<MeshRenderer>()->enabled());
-    EXPECT_EQ(r.animator->m_PropellorBlurState, 0);
+    EXPECT_EQ(r.animator->blurState, 0);
     r.w.input.setAxis("Vertical", 1);
     r.w.seconds(1.4);  // throttle about 0.42: state 2
     auto* disc = r.disc->component<MeshRenderer>();
     EXPECT_FALSE(r.blades->component<MeshRenderer>()->enabled());
     EXPECT_TRUE(disc->enabled());
-    EXPECT_EQ(r.animator->m_PropellorBlurState, 2);
+    EXPECT_EQ(r.animator->blurState, 2);
     EXPECT_FLOAT_EQ(disc->color.g, 1.f);
 
     r.w.input.setAxis("Vertical", -1);
     r.w.seconds(2);  // throttle back to 0: the spin goes on
-    EXPECT_EQ(r.animator->m_PropellorBlurState, 0);
+    EXPECT_EQ(r.animator->blurState, 0);
     glm::quat a = r.blades->transform().localRotation();
     r.w.world.frame(1.0 / 60);
     glm::quat b = r.blades->transform().localRotation();
@@ -84,7 +84,7 @@ TEST(SpeedParticles, Hysteresis) {
     SceneObject& plane = w.bareAeroplane({0, 50, 0});
     SceneObject& streaks = w.object("Streaks", {0, 50, 0}, &plane);
     streaks.setActive(false);
-    auto& effect = plane.addComponent<SpeedParticlesEnabler>();
+    auto& effect = plane.addComponent<SpeedStreakSwitch>();
     effect.speedParticles = &streaks;
     auto* body = plane.component<Rigidbody>();
     struct Step { glm::vec3 v; bool on; };
@@ -101,7 +101,7 @@ TEST(SpeedParticles, Hysteresis) {
         EXPECT_EQ(effect.particlesEnabled, s.on) << "squared speed " << glm::dot(s.v, s.v);
         EXPECT_EQ(streaks.activeSelf(), s.on);
     }
-    effect.particlesState(true);
+    effect.setParticlesShown(true);
     EXPECT_TRUE(streaks.activeSelf());
     EXPECT_FALSE(effect.particlesEnabled) << "the direct switch leaves the flag alone";
 }
@@ -113,13 +113,13 @@ TEST(LandingGearTest, PressingTwiceLowersItAgain) {
     auto& gear = plane.addComponent<LandingGear>();
     w.steps(1);
     EXPECT_EQ(animator.getInteger("GearState"), 1) << "lowered from the start";
-    gear.changeLandingState(true);
+    gear.setGearRaised(true);
     w.steps(1);
     EXPECT_EQ(animator.getInteger("GearState"), -1);
-    gear.changeLandingState(false);
+    gear.setGearRaised(false);
     w.steps(1);
     EXPECT_EQ(animator.getInteger("GearState"), 1);
-    EXPECT_EQ(gear.m_State, LandingGear::GearState::Lowered);
+    EXPECT_EQ(gear.state, LandingGear::GearState::Lowered);
 }
 
 // The aeroplane templates fold their gear legs away while the gear is raised.
@@ -128,10 +128,10 @@ TEST(LandingGearTest, TemplateGearFoldsAway) {
     SceneObject& plane = w.templateAeroplane("plane_1", {0, 50, 0});
     SceneObject* leg = plane.find("Gear Left");
     ASSERT_NE(leg, nullptr);
-    plane.component<LandingGear>()->changeLandingState(true);
+    plane.component<LandingGear>()->setGearRaised(true);
     w.seconds(3);
     EXPECT_NEAR(leg->transform().localEulerDegrees().x, 90.f, 2.f);
-    plane.component<LandingGear>()->changeLandingState(false);
+    plane.component<LandingGear>()->setGearRaised(false);
     w.seconds(3);
     EXPECT_NEAR(leg->transform().localEulerDegrees().x, 0.f, 2.f);
 }

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "flight/aeroplane_controller.h"
-#include "flight/aeroplane_user_control_2axis.h"
-#include "flight/aeroplane_user_control_4axis.h"
+#include "flight/joystick_control.h"
+#include "flight/tilt_control.h"
 #include "flight_world.h"
 
 namespace sky::test {
@@ -26,8 +26,8 @@ struct ModelWorld {
         plane = &w.bareAeroplane(pos, false, kinematic);
         body = plane->component<Rigidbody>();
         model = &plane->addComponent<AeroplaneController>();
-        auto& tilt = plane->addComponent<AeroplaneUserControl4Axis>();
-        auto& stick = plane->addComponent<AeroplaneUserControl2Axis>();
+        auto& tilt = plane->addComponent<TiltControl>();
+        auto& stick = plane->addComponent<JoystickControl>();
         tilt.setEnabled(mode == 4);
         stick.setEnabled(mode == 2);
         w.steps(1);  // components start; the adapters first run in the next step
@@ -45,7 +45,7 @@ TEST(FlightModel, KinematicReleaseAtThrottleAboveTwoTenths) {
         m.w.steps(c.fullSteps);
         m.w.input.setAxis("Vertical", 0);
         m.w.steps(50);  // holding the throttle changes nothing
-        EXPECT_EQ(!m.body->kinematic(), c.released) << c.fullSteps << " steps, throttle " << m.model->Throttle();
+        EXPECT_EQ(!m.body->kinematic(), c.released) << c.fullSteps << " steps, throttle " << m.model->currentThrottle();
         EXPECT_EQ(log::capturedContains("kinematic off"), c.released);
         if (c.released) {
             m.body->setKinematic(true);  // as a level end does
@@ -85,11 +85,11 @@ TEST(ControlAdapters, CommandsFromAxes) {
         m.w.input.setAxis("Mouse X", c.mouseX);
         m.w.input.setAxis("Mouse Y", c.mouseY);
         m.w.steps(2);
-        EXPECT_NEAR(m.model->RollAngle(), c.bankDegrees * kDeg, 1e-4) << c.what;
-        EXPECT_NEAR(m.model->RollInput(), c.roll, 1e-3) << c.what;
-        EXPECT_NEAR(m.model->PitchInput(), c.pitch, 1e-3) << c.what;
-        EXPECT_NEAR(m.model->YawInput(), c.yaw, 1e-6) << c.what;
-        EXPECT_NEAR(m.model->ThrottleInput(), c.throttle, 1e-3) << c.what;
+        EXPECT_NEAR(m.model->rollAngle(), c.bankDegrees * kDeg, 1e-4) << c.what;
+        EXPECT_NEAR(m.model->lastRollInput(), c.roll, 1e-3) << c.what;
+        EXPECT_NEAR(m.model->lastPitchInput(), c.pitch, 1e-3) << c.what;
+        EXPECT_NEAR(m.model->lastYawInput(), c.yaw, 1e-6) << c.what;
+        EXPECT_NEAR(m.model->lastThrottleInput(), c.throttle, 1e-3) << c.what;
     }
 }
 
@@ -98,24 +98,24 @@ TEST(ControlAdapters, CommandsFromAxes) {
 TEST(ControlAdapters, JoystickThrottleAndModeSwitch) {
     ModelWorld m(2, true);
     m.w.seconds(7.6);
-    EXPECT_LT(m.model->Throttle(), 0.9f);
+    EXPECT_LT(m.model->currentThrottle(), 0.9f);
     m.w.seconds(0.2);
-    EXPECT_GT(m.model->Throttle(), 0.9f);
+    EXPECT_GT(m.model->currentThrottle(), 0.9f);
 
-    auto* stick = m.plane->component<AeroplaneUserControl2Axis>();
-    auto* tilt = m.plane->component<AeroplaneUserControl4Axis>();
+    auto* stick = m.plane->component<JoystickControl>();
+    auto* tilt = m.plane->component<TiltControl>();
     stick->setEnabled(false);
     tilt->setEnabled(true);
     m.w.input.setAxis("Vertical", 0);
-    float before = m.model->Throttle();
+    float before = m.model->currentThrottle();
     m.w.seconds(2);
-    EXPECT_FLOAT_EQ(m.model->Throttle(), before);
+    EXPECT_FLOAT_EQ(m.model->currentThrottle(), before);
 
     tilt->setEnabled(false);
     stick->setEnabled(true);
     m.w.input.setButton("Fire1", true);
     m.w.seconds(10);
-    EXPECT_LT(m.model->Throttle(), 0.05f);
+    EXPECT_LT(m.model->currentThrottle(), 0.05f);
 }
 
 // The calibration offset comes off every pitch input before clamping and before the test for
@@ -126,23 +126,23 @@ TEST(FlightModel, PitchCalibration) {
         ModelWorld m(0, true);
         m.body->teleport(m.plane->transform().position(),
                          glm::angleAxis(-10 * kDeg, glm::vec3(1, 0, 0)));
-        m.model->SetInitialAccelValue(c.offset);
-        m.model->Move(0, c.pitchIn, 0, 0, false);  // measures the attitude
-        m.model->Move(0, c.pitchIn, 0, 0, false);
-        EXPECT_NEAR(m.model->PitchInput(), c.expected, 1e-4) << c.offset << " / " << c.pitchIn;
+        m.model->setTiltCalibration(c.offset);
+        m.model->move(0, c.pitchIn, 0, 0, false);  // measures the attitude
+        m.model->move(0, c.pitchIn, 0, 0, false);
+        EXPECT_NEAR(m.model->lastPitchInput(), c.expected, 1e-4) << c.offset << " / " << c.pitchIn;
     }
 }
 
 TEST(FlightModel, OnlyApplyingBrakesRaisesDrag) {
     ModelWorld m(0);
     m.body->setVelocity({0, 0, 10});
-    m.model->Move(0, 0, 0, 0, true);
+    m.model->move(0, 0, 0, 0, true);
     EXPECT_NEAR(m.body->drag, 10 * 0.001f, 1e-5) << "the airBrakes argument does nothing";
-    m.model->applyingBrakes(true);
-    m.model->Move(0, 0, 0, 0, false);
+    m.model->setAirBrakes(true);
+    m.model->move(0, 0, 0, 0, false);
     EXPECT_NEAR(m.body->drag, (10 * 0.001f) * 3, 1e-4);
-    m.model->applyingBrakes(false);
-    m.model->Move(0, 0, 0, 0, false);
+    m.model->setAirBrakes(false);
+    m.model->move(0, 0, 0, 0, false);
     EXPECT_NEAR(m.body->drag, 10 * 0.001f, 1e-4);
 }
 
@@ -151,9 +151,9 @@ TEST(FlightModel, SpeedReadoutsNeverNegative) {
     for (Case c : {Case{{0, 0, 12}, 12}, Case{{0, 0, -12}, 0}, Case{{5, 0, 0}, 0}}) {
         ModelWorld m(0);
         m.body->setVelocity(c.v);
-        m.model->Move(0, 0, 0, 0, false);
-        EXPECT_NEAR(m.model->ForwardSpeed(), c.forward, 1e-4);
-        EXPECT_NEAR(m.model->Doublespeed(), 2 * c.forward, 1e-4);
+        m.model->move(0, 0, 0, 0, false);
+        EXPECT_NEAR(m.model->forwardSpeed(), c.forward, 1e-4);
+        EXPECT_NEAR(m.model->doubleSpeed(), 2 * c.forward, 1e-4);
     }
 }
 
@@ -167,8 +167,8 @@ TEST(FlightModel, Altitude) {
             SceneObject& floor = m.w.object("Cave floor", {0, -30, 0});
             m.w.box(floor, {100, 1, 100});  // top at -29.5, 24.5 below the ray's start
         }
-        m.model->Move(0, 0, 0, 0, false);
-        EXPECT_NEAR(m.model->Altitude(), c.altitude, 1e-3) << "height " << c.height;
+        m.model->move(0, 0, 0, 0, false);
+        EXPECT_NEAR(m.model->altitude(), c.altitude, 1e-3) << "height " << c.height;
     }
 }
 
@@ -179,9 +179,9 @@ TEST(FlightModel, MissingBodyIsReported) {
     auto& model = o.addComponent<AeroplaneController>();
     log::startCapture();
     w.steps(1);
-    model.Move(0, 0, 0, 1, false);
+    model.move(0, 0, 0, 1, false);
     EXPECT_TRUE(log::capturedContains("AeroplaneController on 'No body' has no Rigidbody"));
-    EXPECT_EQ(model.Throttle(), 0.f);
+    EXPECT_EQ(model.currentThrottle(), 0.f);
     log::stopCapture();
 }
 

@@ -18,9 +18,9 @@ FlightWorld::FlightWorld(int levelNumber)
     failDialog = &object("level_fail", {0, 0, 0});
     failDialog->setActive(false);
     SceneObject& holder = world.createDetached("Gameplay");
-    level = &holder.addComponent<Gameplay_Script_Handler>();
-    level->level_complete = completeDialog;
-    level->level_fail = failDialog;
+    level = &holder.addComponent<GameplayController>();
+    level->levelCompleteDialog = completeDialog;
+    level->levelFailDialog = failDialog;
     world.attach(holder);
     steps(1);  // the controller starts its level
 }
@@ -61,7 +61,7 @@ SceneObject& FlightWorld::ring(const std::string& name, glm::vec3 pos, bool acti
     auto& c = r.addComponent<Collider>();
     c.size = {size, size, 4};
     c.isTrigger = true;
-    r.addComponent<RingCollisionEnabler>();
+    r.addComponent<Ring>();
     world.attach(r);
     return r;
 }

@@ -13,14 +13,14 @@
 #include "app/physics/physics_system.h"
 #include "app/scenedata/scenedata.h"
 #include "app/store/store.h"
-#include "flight/ring_collision_enabler.h"
-#include "gameplay/gameplay_script_handler.h"
+#include "flight/ring.h"
+#include "gameplay/gameplay_controller.h"
 
 namespace sky::test {
 
 class FlightWorld {
 public:
-    /// A world playing `level`, with the controller started.
+    /// A world playing `levelButtons`, with the controller started.
     explicit FlightWorld(int level);
     ~FlightWorld();
 
@@ -29,7 +29,7 @@ public:
     data::AssetLibrary assets;
     World world;
     PhysicsSystem physics{world};
-    Gameplay_Script_Handler* level = nullptr;
+    GameplayController* level = nullptr;
     SceneObject* completeDialog = nullptr;
     SceneObject* failDialog = nullptr;
 

@@ -11,7 +11,7 @@ protected:
         ControllerOnlyFixture::SetUp();
         sky::SceneObject& c = world.createObject("Pedestrian");
         anim = &c.addComponent<sky::Animator>();
-        character = &c.addComponent<CharacterAnimScript>();
+        character = &c.addComponent<RoadsideCharacter>();
     }
     sky::Collider& colliderTagged(const char* tag) {
         sky::SceneObject& o = world.createObject(tag);
@@ -19,16 +19,16 @@ protected:
         return o.addComponent<sky::Collider>();
     }
     sky::Animator* anim = nullptr;
-    CharacterAnimScript* character = nullptr;
+    RoadsideCharacter* character = nullptr;
 };
 
 TEST_F(RoadsideTest, AVehicleEndKnocksTheCharacterDownAndFailsTheLevelAfter2_5s) {
     character->onTriggerEnter(colliderTagged("FrontTrigger"));
     EXPECT_TRUE(anim->getBool("isDeath"));
     run(2.45);
-    EXPECT_FALSE(controller->level_complete_or_fail_event);
+    EXPECT_FALSE(controller->levelEnded);
     run(0.1);
-    EXPECT_TRUE(controller->level_complete_or_fail_event);
+    EXPECT_TRUE(controller->levelEnded);
     EXPECT_TRUE(levelFail->activeSelf());
 }
 
@@ -48,7 +48,7 @@ TEST_F(RoadsideTest, TheAeroplaneOrAnythingElseLeavesTheCharacterStanding) {
     character->onTriggerEnter(colliderTagged("Body"));
     run(3);
     EXPECT_FALSE(anim->getBool("isDeath"));
-    EXPECT_FALSE(controller->level_complete_or_fail_event);
+    EXPECT_FALSE(controller->levelEnded);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "app/packages/animator.h"
 #include "app/ui/ui.h"
-#include "flight/timer_time_script.h"
+#include "flight/level_countdown.h"
 #include "tests/flight/zone_fixture.h"
 
 using sky::test::ZoneWorld;
@@ -20,11 +20,11 @@ struct TimerScene {
         text = &label.addComponent<sky::ui::Text>();
         attention = &label.addComponent<sky::Animator>();
         attention->setEnabled(false);
-        timer = &label.addComponent<TimeScript>();
-        timer->TimerText = text;
-        timer->TimerVal = start;
-        timer->mm_ss = mmss;
-        timer->Stop = stop;
+        timer = &label.addComponent<LevelCountdown>();
+        timer->timerText = text;
+        timer->secondsLeft = start;
+        timer->minutesAndSeconds = mmss;
+        timer->stopped = stop;
         w.world.attach(label);
         holder = &label;
     }
@@ -34,7 +34,7 @@ struct TimerScene {
     sky::SceneObject* holder = nullptr;
     sky::ui::Text* text = nullptr;
     sky::Animator* attention = nullptr;
-    TimeScript* timer = nullptr;
+    LevelCountdown* timer = nullptr;
 };
 
 struct Shown {
@@ -91,18 +91,18 @@ INSTANTIATE_TEST_SUITE_P(
                        {"20", true, true, false}}},
         CountdownCase{0, false, true, {{"0", false, false, false}, {"0", true, true, true}}}));
 
-TEST(TimeScript, ExpiryAfterACompletedLevelIsIgnored) {
+TEST(LevelCountdown, ExpiryAfterACompletedLevelIsIgnored) {
     TimerScene s(2, true, false);
     s.w.seconds(0.5);
-    s.w.level->level_complete_dailoug();
+    s.w.level->completeLevel();
     ASSERT_TRUE(s.w.completeDialog->activeSelf());
     s.w.seconds(3);
-    EXPECT_TRUE(s.timer->Stop);
+    EXPECT_TRUE(s.timer->stopped);
     EXPECT_EQ(s.text->text, "00:00");
     EXPECT_FALSE(s.w.failed());
 }
 
-TEST(TimeScript, DeactivatingPausesTheCountAndReactivatingCarriesOn) {
+TEST(LevelCountdown, DeactivatingPausesTheCountAndReactivatingCarriesOn) {
     TimerScene s(10, false, false);
     s.w.seconds(2.5);
     ASSERT_EQ(s.text->text, "8");
@@ -113,27 +113,27 @@ TEST(TimeScript, DeactivatingPausesTheCountAndReactivatingCarriesOn) {
     EXPECT_EQ(s.text->text, "8") << "the first-frame text is not shown again";
     s.w.seconds(1);
     EXPECT_EQ(s.text->text, "7");
-    EXPECT_FLOAT_EQ(s.timer->TimerVal, 7.f);
+    EXPECT_FLOAT_EQ(s.timer->secondsLeft, 7.f);
 }
 
-TEST(TimeScript, SwitchingTheComponentOffAndOnKeepsOneCountdown) {
+TEST(LevelCountdown, SwitchingTheComponentOffAndOnKeepsOneCountdown) {
     TimerScene s(10, false, false);
     s.w.seconds(0.5);
     s.timer->setEnabled(false);
     s.timer->setEnabled(true);
     s.w.seconds(3);
-    EXPECT_FLOAT_EQ(s.timer->TimerVal, 7.f);
+    EXPECT_FLOAT_EQ(s.timer->secondsLeft, 7.f);
 }
 
-TEST(TimeScript, FollowsTheTimeScale) {
+TEST(LevelCountdown, FollowsTheTimeScale) {
     TimerScene s(10, false, false);
     s.w.seconds(0.5);
     s.w.world.setTimeScale(2);
     s.w.seconds(1.5);  // 3 game seconds
-    EXPECT_FLOAT_EQ(s.timer->TimerVal, 7.f);
+    EXPECT_FLOAT_EQ(s.timer->secondsLeft, 7.f);
     s.w.world.setTimeScale(1e-7);
     s.w.seconds(2);
-    EXPECT_FLOAT_EQ(s.timer->TimerVal, 7.f) << "paused";
+    EXPECT_FLOAT_EQ(s.timer->secondsLeft, 7.f) << "paused";
 }
 
 struct FormatCase {
@@ -145,7 +145,7 @@ class MinutesSeconds : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(MinutesSeconds, TwoDigitsEach) {
     const FormatCase c = GetParam();
-    EXPECT_EQ(TimeScript::minutesSeconds(c.minutes, c.seconds), c.text);
+    EXPECT_EQ(LevelCountdown::minutesSeconds(c.minutes, c.seconds), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MinutesSeconds,
@@ -153,10 +153,10 @@ INSTANTIATE_TEST_SUITE_P(Table, MinutesSeconds,
                                            FormatCase{100, 5, "100:05"},
                                            FormatCase{-1, -1, "-01:-01"}));
 
-TEST(TimeScript, PlainNumbersAsTheDefaultFormattingWritesThem) {
-    EXPECT_EQ(TimeScript::plainNumber(90), "90");
-    EXPECT_EQ(TimeScript::plainNumber(7.5f), "7.5");
-    EXPECT_EQ(TimeScript::plainNumber(-0.f), "0");
+TEST(LevelCountdown, PlainNumbersAsTheDefaultFormattingWritesThem) {
+    EXPECT_EQ(LevelCountdown::plainNumber(90), "90");
+    EXPECT_EQ(LevelCountdown::plainNumber(7.5f), "7.5");
+    EXPECT_EQ(LevelCountdown::plainNumber(-0.f), "0");
 }
 
 }  // namespace

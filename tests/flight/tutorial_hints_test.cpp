@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/ui.h"
-#include "flight/tutorial_hint_populate_data.h"
+#include "flight/hint_rotator.h"
 
 namespace {
 
@@ -16,15 +16,15 @@ protected:
         world.random().seed(3);
     }
     void TearDown() override {
-        Hint_Populate_Data::enableHints = false;
+        HintRotator::enableHints = false;
         sky::log::setQuiet(false);
     }
-    Hint_Populate_Data& hints(std::vector<std::string> texts) {
+    HintRotator& hints(std::vector<std::string> texts) {
         sky::SceneObject& o = world.createDetached("Hint Text");
         text = &o.addComponent<sky::ui::Text>();
         text->setText("(scene text)");
-        auto& h = o.addComponent<Hint_Populate_Data>();
-        h.hint_data = std::move(texts);
+        auto& h = o.addComponent<HintRotator>();
+        h.hints = std::move(texts);
         world.attach(o);
         return h;
     }
@@ -48,19 +48,19 @@ TEST_F(Hints, OffUnlessSwitchedOn) {
 }
 
 TEST_F(Hints, ThreeHintsNeverRepeatOneInARow) {
-    Hint_Populate_Data::enableHints = true;
-    Hint_Populate_Data& h = hints({"A", "B", "C"});
+    HintRotator::enableHints = true;
+    HintRotator& h = hints({"A", "B", "C"});
     const auto shown = watch(120);
     // A new hint every 2 s: about 60 changes, all with the prefix, none twice in a row.
     EXPECT_GE(shown.size(), 58u);
     EXPECT_LE(shown.size(), 61u);
     std::set<std::string> seen(shown.begin(), shown.end());
     EXPECT_EQ(seen, (std::set<std::string>{"Hint: A", "Hint: B", "Hint: C"}));
-    EXPECT_EQ(h.previousHint, h.display_hintNumber);
+    EXPECT_EQ(h.previousHint, h.shownHint);
 }
 
 TEST_F(Hints, TwoHintsAlternate) {
-    Hint_Populate_Data::enableHints = true;
+    HintRotator::enableHints = true;
     hints({"A", "B"});
     const auto shown = watch(20);
     ASSERT_GE(shown.size(), 9u);
@@ -78,7 +78,7 @@ class FewHints : public Hints, public ::testing::WithParamInterface<FewCase> {};
 // Fewer than two hints cannot rotate: the game must not hang trying to draw another.
 TEST_P(FewHints, DoNotHang) {
     const FewCase& c = GetParam();
-    Hint_Populate_Data::enableHints = true;
+    HintRotator::enableHints = true;
     sky::log::startCapture();
     hints(c.texts);
     EXPECT_EQ(watch(6), std::vector<std::string>{c.shown});

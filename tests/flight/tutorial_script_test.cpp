@@ -6,7 +6,7 @@
 #include "app/packages/animator.h"
 #include "app/scenedata/registry.h"
 #include "app/ui/ui.h"
-#include "flight/tutorial_script_handler.h"
+#include "flight/first_flight_tutorial.h"
 #include "core/stored_keys.h"
 #include "tests/flight/zone_fixture.h"
 
@@ -25,7 +25,7 @@ struct TutorialScene {
         pointer = &w.object("Pointer", {}, "", &bar);
         pointerAnimation = &pointer->addComponent<sky::Animator>();
         pointer->setActive(false);
-        for (auto** o : {&startClickHand, &keepMobileStable, &displayRotateHands, &leftRight}) {
+        for (auto** o : {&startButtonPointer, &holdSteadyPrompt, &tiltHint, &steerHint}) {
             *o = &w.object("Graphic");
             (*o)->setActive(false);
         }
@@ -39,14 +39,14 @@ struct TutorialScene {
         sphere->radius = 5;
         sphere->isTrigger = true;
         sphere->setEnabled(sphereOn);
-        tutorial = &holder.addComponent<TutorialScript_Handler>();
-        tutorial->throttle = throttle;
-        tutorial->startClickHand = startClickHand;
-        tutorial->keepMobileStable = keepMobileStable;
-        tutorial->displayRotateHands = displayRotateHands;
-        tutorial->leftRight = leftRight;
+        tutorial = &holder.addComponent<FirstFlightTutorial>();
+        tutorial->throttleBar = throttle;
+        tutorial->startButtonPointer = startButtonPointer;
+        tutorial->holdSteadyPrompt = holdSteadyPrompt;
+        tutorial->tiltHint = tiltHint;
+        tutorial->steerHint = steerHint;
         w.world.attach(holder);
-        w.level->tutorialScript = &holder;
+        w.level->firstFlightTutorial = &holder;
         w.steps(1);
     }
     int tutorialState() const { return w.store->getInt("TutorialState", -1); }
@@ -64,30 +64,30 @@ struct TutorialScene {
     sky::ui::Scrollbar* throttle = nullptr;
     sky::SceneObject* pointer = nullptr;
     sky::Animator* pointerAnimation = nullptr;
-    sky::SceneObject* startClickHand = nullptr;
-    sky::SceneObject* keepMobileStable = nullptr;
-    sky::SceneObject* displayRotateHands = nullptr;
-    sky::SceneObject* leftRight = nullptr;
+    sky::SceneObject* startButtonPointer = nullptr;
+    sky::SceneObject* holdSteadyPrompt = nullptr;
+    sky::SceneObject* tiltHint = nullptr;
+    sky::SceneObject* steerHint = nullptr;
     sky::Collider* box = nullptr;
     sky::Collider* sphere = nullptr;
-    TutorialScript_Handler* tutorial = nullptr;
+    FirstFlightTutorial* tutorial = nullptr;
 };
 
-TEST(TutorialScript_Handler, FirstFlightStepsAndTheStoredCompletion) {
+TEST(FirstFlightTutorial, FirstFlightStepsAndTheStoredCompletion) {
     TutorialScene s({.number = 2});
     s.w.seconds(1);
-    EXPECT_TRUE(s.keepMobileStable->activeSelf());
-    EXPECT_FALSE(s.startClickHand->activeSelf());
+    EXPECT_TRUE(s.holdSteadyPrompt->activeSelf());
+    EXPECT_FALSE(s.startButtonPointer->activeSelf());
 
     s.w.seconds(1.2);
-    EXPECT_FALSE(s.keepMobileStable->activeSelf());
-    EXPECT_TRUE(s.startClickHand->activeSelf());
+    EXPECT_FALSE(s.holdSteadyPrompt->activeSelf());
+    EXPECT_TRUE(s.startButtonPointer->activeSelf());
     EXPECT_TRUE(s.pointerAnimation->getBool("up"));
     EXPECT_FALSE(s.pointer->activeSelf());
 
     s.w.seconds(3);
     EXPECT_FALSE(s.pointer->activeSelf()) << "waits for the start button";
-    ASSERT_TRUE(sky::data::callOperation(*s.tutorial, "clickStartButton_Event"));
+    ASSERT_TRUE(sky::data::callOperation(*s.tutorial, "pressStartButton"));
     s.w.steps(1);
     EXPECT_TRUE(s.pointer->activeSelf());
 
@@ -102,17 +102,17 @@ TEST(TutorialScript_Handler, FirstFlightStepsAndTheStoredCompletion) {
     EXPECT_TRUE(s.tutorial->fullThrottle);
     EXPECT_FALSE(s.pointer->activeSelf());
     EXPECT_EQ(s.tutorialState(), 1);
-    EXPECT_TRUE(s.startClickHand->activeSelf()) << "the start pointer is left as it was";
+    EXPECT_TRUE(s.startButtonPointer->activeSelf()) << "the start pointer is left as it was";
 
     s.throttle->setValue(0.5f);
     s.w.steps(2);
     EXPECT_TRUE(s.tutorial->fullThrottle) << "never cleared";
 }
 
-TEST(TutorialScript_Handler, LeavingEarlyKeepsTheTutorialUnfinished) {
+TEST(FirstFlightTutorial, LeavingEarlyKeepsTheTutorialUnfinished) {
     TutorialScene s({.number = 2});
     s.w.seconds(2.5);
-    s.tutorial->clickStartButton_Event();
+    s.tutorial->pressStartButton();
     s.w.seconds(1);
     s.w.world.destroy(s.tutorial->object());
     s.w.steps(2);
@@ -134,7 +134,7 @@ TEST_P(TutorialEngineStart, ControllerStartsTheEngine) {
     s.w.seconds(2.5);
     s.w.level->startEngine();
     s.w.steps(1);
-    EXPECT_EQ(s.tutorial->clickStartButton, c.pressesStart);
+    EXPECT_EQ(s.tutorial->startButtonPressed, c.pressesStart);
     EXPECT_EQ(s.pointer->activeSelf(), c.pressesStart);
 }
 
@@ -172,12 +172,12 @@ TEST_P(TutorialVolumes, FlyingInShowsTheTiltOrTheThrottleHint) {
         EXPECT_TRUE(s.pointerAnimation->getBool("down"));
     }
     s.w.seconds(4.1);
-    EXPECT_EQ(s.displayRotateHands->activeSelf(), c.tilt);
+    EXPECT_EQ(s.tiltHint->activeSelf(), c.tilt);
     s.w.seconds(4);
-    EXPECT_FALSE(s.displayRotateHands->activeSelf());
-    EXPECT_EQ(s.leftRight->activeSelf(), c.tilt);
+    EXPECT_FALSE(s.tiltHint->activeSelf());
+    EXPECT_EQ(s.steerHint->activeSelf(), c.tilt);
     s.w.seconds(4);
-    EXPECT_FALSE(s.leftRight->activeSelf());
+    EXPECT_FALSE(s.steerHint->activeSelf());
 
     s.throttle->setValue(1);
     s.w.steps(2);

@@ -1,20 +1,20 @@
 #include <gtest/gtest.h>
 
 #include "ambience/boat.h"
-#include "flight/zone_plane_trigger.h"
+#include "flight/boat_zone.h"
 #include "tests/flight/zone_fixture.h"
 
 using sky::test::ZoneWorld;
 
 namespace {
 
-TEST(PlaneTrigger, TheBoatMovesOnlyWhileThePlayerIsInside) {
+TEST(BoatZone, TheBoatMovesOnlyWhileThePlayerIsInside) {
     ZoneWorld w;
     sky::SceneObject& zone = w.object("Boat Zone", {0, 2, 0});
     w.trigger(zone, {20, 20, 20});
     auto& boat = zone.addComponent<Boat>();
     boat.setEnabled(false);
-    zone.addComponent<PlaneTrigger>();
+    zone.addComponent<BoatZone>();
     sky::SceneObject& player = w.mover("Plane", {0, 0, -60}, "Player");
     sky::SceneObject& other = w.mover("Gull", {0, 0, 60});
     w.steps(1);

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/packages/animator.h"
-#include "flight/zone_brake_button_trigger.h"
+#include "flight/brake_hint_zone.h"
 #include "tests/flight/zone_fixture.h"
 
 using sky::test::ZoneWorld;
@@ -12,14 +12,14 @@ using sky::test::ZoneWorld;
 namespace {
 
 // Switches of the brake button's hint animation, in seconds after the first entry.
-TEST(BrakeButtonTrigger, EachEntryRunsItsOwnHintOneSecondLaterForFourSeconds) {
+TEST(BrakeHintZone, EachEntryRunsItsOwnHintOneSecondLaterForFourSeconds) {
     ZoneWorld w;
     sky::SceneObject& button = w.object("Brake Button");
     auto& animation = button.addComponent<sky::Animator>();
     animation.setEnabled(false);
     sky::SceneObject& zone = w.object("Brake Zone");
     w.trigger(zone);
-    zone.addComponent<BrakeButtonTrigger>().brakeButton = &button;
+    zone.addComponent<BrakeHintZone>().brakeButton = &button;
     sky::SceneObject& player = w.mover("Plane", {0, 0, -50}, "Player");
     w.steps(1);
 

@@ -16,13 +16,13 @@ ZoneWorld::ZoneWorld(ZoneLevel lv) : store(SettingsStore::openInMemory()) {
     failDialog->setActive(false);
 
     SceneObject& holder = world.createDetached("Gameplay");
-    level = &holder.addComponent<Gameplay_Script_Handler>();
-    level->level_complete = completeDialog;
-    level->level_fail = failDialog;
-    level->lbconfig.resize(Gameplay_Script_Handler::kLevelCount + 1);
-    for (auto& record : level->lbconfig) {
-        record.Airplanemode = lv.airplane;
-        record.VehicleMode = !lv.airplane;
+    level = &holder.addComponent<GameplayController>();
+    level->levelCompleteDialog = completeDialog;
+    level->levelFailDialog = failDialog;
+    level->levelConfigs.resize(GameplayController::kLevelCount + 1);
+    for (auto& record : level->levelConfigs) {
+        record.flightLevel = lv.airplane;
+        record.groundVehicleLevel = !lv.airplane;
     }
     world.attach(holder);
     steps(1);  // the controller starts its level

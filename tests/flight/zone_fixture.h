@@ -12,7 +12,7 @@
 #include "app/physics/components.h"
 #include "app/physics/physics_system.h"
 #include "app/store/store.h"
-#include "gameplay/gameplay_script_handler.h"
+#include "gameplay/gameplay_controller.h"
 
 namespace sky::test {
 
@@ -30,7 +30,7 @@ public:
     std::unique_ptr<SettingsStore> store;
     World world;
     PhysicsSystem physics{world};
-    Gameplay_Script_Handler* level = nullptr;
+    GameplayController* level = nullptr;
     SceneObject* failDialog = nullptr;
     SceneObject* completeDialog = nullptr;
 

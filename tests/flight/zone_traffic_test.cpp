@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/packages/paths/paths.h"
-#include "flight/zone_speed_up.h"
-#include "flight/zone_traffic_pause.h"
+#include "flight/traffic_speed_zone.h"
+#include "flight/traffic_pause_zones.h"
 #include "tests/flight/zone_fixture.h"
 
 using sky::test::ZoneWorld;
@@ -31,7 +31,7 @@ TEST_P(SpeedZone, RetunesPathFollowersAndRemovesThemInDisableplane) {
     ZoneWorld w;
     sky::SceneObject& zoneObject = w.object(c.zoneName);
     w.trigger(zoneObject);
-    zoneObject.addComponent<SpeedUp>().speed = 25;
+    zoneObject.addComponent<TrafficSpeedZone>().speed = 25;
 
     // Traffic drives itself into the zone along a path; the player is moved by hand.
     sky::SceneObject& path = w.object("Path");
@@ -92,9 +92,9 @@ TEST_P(PauseZone, PausesForThePlayerAndResumesAsItsRuleSays) {
     w.trigger(traffic, {20, 10, 20});
     auto& follower = traffic.addComponent<sky::PathFollower>();
     if (c.zone == Zone::Pause) {
-        traffic.addComponent<pausemovement>();
+        traffic.addComponent<TrafficPauseZone>();
     } else {
-        traffic.addComponent<avoidAccident>();
+        traffic.addComponent<TrafficYieldZone>();
     }
     sky::SceneObject& player = w.mover("Plane", {0, 0, -50}, "Player");
     sky::SceneObject& other = w.mover("Car", {0, 0, 50});
@@ -123,12 +123,12 @@ TEST(PauseZone, ZoneWithoutFollowerIsReported) {
     ZoneWorld w;
     sky::SceneObject& traffic = w.object("Bus");
     w.trigger(traffic);
-    traffic.addComponent<pausemovement>();
+    traffic.addComponent<TrafficPauseZone>();
     sky::SceneObject& player = w.mover("Plane", {0, 0, -50}, "Player");
     w.steps(1);
     sky::log::startCapture();
     w.moveTo(player, {0, 0, 0});
-    EXPECT_TRUE(sky::log::capturedContains("pausemovement on 'Bus': the object has no PathFollower"));
+    EXPECT_TRUE(sky::log::capturedContains("TrafficPauseZone on 'Bus': the object has no PathFollower"));
     sky::log::stopCapture();
 }
 

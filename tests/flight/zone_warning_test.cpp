@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/ui/ui.h"
-#include "flight/ring_collision_enabler.h"
-#include "flight/zone_show_warning.h"
+#include "flight/ring.h"
+#include "flight/warning_zone.h"
 #include "tests/flight/zone_fixture.h"
 
 using sky::test::ZoneWorld;
@@ -20,17 +20,17 @@ struct WarningScene {
         banner->setActive(false);
         sky::SceneObject& zoneObject = w.object("Warning Zone");
         w.trigger(zoneObject);
-        zone = &zoneObject.addComponent<ShowWarning>();
-        zone->warningText = banner;
-        zone->warningMsg = "Turn back, storm ahead";
-        zone->EnableOtherPath = enableOtherPath;
+        zone = &zoneObject.addComponent<WarningZone>();
+        zone->banner = banner;
+        zone->message = "Turn back, storm ahead";
+        zone->opensAlternativeRing = enableOtherPath;
         if (withRing) {
             ring = &w.world.createDetached("Ring (alt)");
             ring->setActive(false);
             ring->setTag("Ring");
-            ring->addComponent<RingCollisionEnabler>();
+            ring->addComponent<Ring>();
             w.world.attach(*ring);
-            zone->nextRing = ring;
+            zone->alternativeRing = ring;
         }
         player = &w.mover("Plane", {0, 0, -40}, "Player");
         w.steps(2);
@@ -41,7 +41,7 @@ struct WarningScene {
     sky::SceneObject* banner = nullptr;
     sky::SceneObject* ring = nullptr;
     sky::SceneObject* player = nullptr;
-    ShowWarning* zone = nullptr;
+    WarningZone* zone = nullptr;
 };
 
 struct RingCase {
@@ -67,7 +67,7 @@ TEST_P(WarningRing, BannerForThreeSecondsThenTheRingIfAsked) {
     if (s.ring) {
         EXPECT_EQ(s.ring->activeSelf(), c.ringOpens);
         // An opened ring takes over the direction arrows as it wakes up.
-        EXPECT_EQ(s.w.level->nextcheckpointtransorm == s.ring, c.ringOpens);
+        EXPECT_EQ(s.w.level->nextCheckpoint == s.ring, c.ringOpens);
     }
 }
 
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Table, WarningRing,
                                            RingCase{true, false, false},  // banner only
                                            RingCase{false, true, false}));
 
-TEST(ShowWarning, ASecondEntryShowsAgainButTheFirstStillHidesAtThreeSeconds) {
+TEST(WarningZone, ASecondEntryShowsAgainButTheFirstStillHidesAtThreeSeconds) {
     WarningScene s(false, false);
     s.w.moveTo(*s.player, {0, 0, 0});
     s.w.seconds(1.0);
@@ -93,7 +93,7 @@ TEST(ShowWarning, ASecondEntryShowsAgainButTheFirstStillHidesAtThreeSeconds) {
     EXPECT_FALSE(s.banner->activeSelf());
 }
 
-TEST(ShowWarning, OnlyAColliderTaggedPlayerItselfCounts) {
+TEST(WarningZone, OnlyAColliderTaggedPlayerItselfCounts) {
     WarningScene s(true, true);
     // The hull of a Player-tagged aeroplane: its own tag is "Body".
     sky::SceneObject& root = s.w.object("Plane Root", {0, 0, 40}, "Player");

@@ -21,14 +21,14 @@ public:
     bool gearRaised = false;
     int gearCalls = 0;
 
-    void applyingBrakes(bool on) override { brakes = on; }
-    void SetInitialAccelValue(float a) override { accel = a; }
+    void setAirBrakes(bool on) override { brakes = on; }
+    void setTiltCalibration(float a) override { accel = a; }
     float altitudeReading() const override { return altitude; }
     float doubleSpeedReading() const override { return doubleSpeed; }
     void setMaxEnginePower(float p) override { maxEnginePower = p; }
     void setAirBrakesEffect(float e) override { airBrakesEffect = e; }
     void setDragIncreaseFactor(float f) override { dragIncreaseFactor = f; }
-    void changeLandingState(bool raised) override {
+    void setGearRaised(bool raised) override {
         gearRaised = raised;
         ++gearCalls;
     }
@@ -56,16 +56,16 @@ public:
 class FakeParking : public sky::Component, public sky::VehicleParkingHooks {
     SKY_COMPONENT(FakeParking)
 public:
-    bool ispassenger = false;
-    void setIsPassenger(bool p) override { ispassenger = p; }
+    bool handsOverToPassengers = false;
+    void setHandsOverToPassengers(bool p) override { handsOverToPassengers = p; }
     bool wantsUpdate() const override { return false; }
 };
 
 class FakeTutorial : public sky::Component, public sky::TutorialHooks {
     SKY_COMPONENT(FakeTutorial)
 public:
-    bool clickStartButton = false;
-    void setClickStartButton(bool c) override { clickStartButton = c; }
+    bool startButtonPressed = false;
+    void setStartButtonPressed(bool c) override { startButtonPressed = c; }
     bool wantsUpdate() const override { return false; }
 };
 

@@ -11,7 +11,7 @@ struct Step {
     enum Action { Speed, Pause, Resume, Wait } action;
     double scale;       // time scale afterwards
     const char* label;  // speed label afterwards
-    bool time2x;
+    bool doubleSpeed;
 };
 
 class FlightControls : public GameplayFixture {
@@ -27,13 +27,13 @@ protected:
             const Step& s = steps[i];
             switch (s.action) {
                 case Step::Speed:
-                    gsh().timeSpeedButton_Handler();
+                    gsh().toggleDoubleSpeed();
                     break;
                 case Step::Pause:
-                    gsh().pause_game_play();
+                    gsh().pauseGame();
                     break;
                 case Step::Resume:
-                    gsh().resume_game_play();
+                    gsh().resumeGame();
                     break;
                 case Step::Wait:
                     run(0.75);
@@ -41,7 +41,7 @@ protected:
             }
             SCOPED_TRACE("step " + std::to_string(i));
             EXPECT_DOUBLE_EQ(world.timeScale(), s.scale);
-            EXPECT_EQ(gsh().time2x, s.time2x);
+            EXPECT_EQ(gsh().doubleSpeed, s.doubleSpeed);
             EXPECT_EQ(speedLabel(), s.label);
         }
     }
@@ -55,34 +55,34 @@ TEST_F(FlightControls, SpeedButtonTwiceReturnsToNormal) {
 TEST_F(FlightControls, PauseWithDoubleSpeedThenResumeRunsAtNormalSpeed) {
     runSteps({{Step::Speed, 2, "X2", true},
               {Step::Pause, 2, "X2", true},
-              {Step::Wait, Gameplay_Script_Handler::kNearPauseTimeScale, "X2", true},
+              {Step::Wait, GameplayController::kNearPauseTimeScale, "X2", true},
               {Step::Resume, 1, "X2", true},
               {Step::Wait, 1, "X2", true}});
     EXPECT_EQ(speedLabel(), "X2");
-    gsh().timeSpeedButton_Handler();
+    gsh().toggleDoubleSpeed();
     EXPECT_EQ(speedLabel(), "X1");
     EXPECT_DOUBLE_EQ(world.timeScale(), 1);
-    gsh().timeSpeedButton_Handler();
+    gsh().toggleDoubleSpeed();
     EXPECT_EQ(speedLabel(), "X2");
     EXPECT_DOUBLE_EQ(world.timeScale(), 2);
 }
 
 TEST_F(FlightControls, ResumeBeforeTheNearPauseStepCancelsIt) {
-    gsh().pause_game_play();
+    gsh().pauseGame();
     run(0.2);
     EXPECT_DOUBLE_EQ(world.timeScale(), 1);
-    gsh().resume_game_play();
+    gsh().resumeGame();
     run(1.0);
     EXPECT_DOUBLE_EQ(world.timeScale(), 1);
 }
 
 TEST_F(FlightControls, PausingTwiceThenResumingRunsAtNormalSpeed) {
-    gsh().pause_game_play();
+    gsh().pauseGame();
     run(0.3);
-    gsh().pause_game_play();
+    gsh().pauseGame();
     run(1.0);
-    EXPECT_DOUBLE_EQ(world.timeScale(), Gameplay_Script_Handler::kNearPauseTimeScale);
-    gsh().resume_game_play();
+    EXPECT_DOUBLE_EQ(world.timeScale(), GameplayController::kNearPauseTimeScale);
+    gsh().resumeGame();
     run(1.0);
     EXPECT_DOUBLE_EQ(world.timeScale(), 1);
 }
@@ -97,9 +97,9 @@ TEST_F(FlightControls, BackKeyPausesAlsoOverTheResultDialog) {
     EXPECT_EQ(designEvents.back(), "Game Paused:Level1");
     EXPECT_TRUE(
         sky::log::capturedContains("Interstitial Call Sent Now Show Ad = Pause Interstitial"));
-    gsh().resume_game_play();
-    gsh().level_fail_dailoug();
-    gsh().pause_game_play();
+    gsh().resumeGame();
+    gsh().failLevel();
+    gsh().pauseGame();
     EXPECT_TRUE(active("/Pause"));
     EXPECT_TRUE(active("/LevelFail"));
 }
@@ -109,8 +109,8 @@ TEST_F(FlightControls, FocusLossPausesOnceAndNotAfterTheLevelEnded) {
     EXPECT_TRUE(active("/Pause"));
     gsh().pauseOnFocusLoss();
     EXPECT_EQ(designEvents.size(), 1u);
-    gsh().resume_game_play();
-    gsh().level_complete_dailoug();
+    gsh().resumeGame();
+    gsh().completeLevel();
     gsh().pauseOnFocusLoss();
     EXPECT_FALSE(active("/Pause"));
     EXPECT_EQ(designEvents.size(), 1u);
@@ -123,7 +123,7 @@ TEST_F(FlightControls, BrakingClosesTheThrottleAndReleasingKeepsIt) {
     EXPECT_TRUE(flight()->brakes);
     EXPECT_FLOAT_EQ(bar->value(), 0);
     bar->setValue(0.4f);
-    gsh().disableBrakes();
+    gsh().releaseBrakes();
     EXPECT_FALSE(flight()->brakes);
     EXPECT_FLOAT_EQ(bar->value(), 0.4f);
 }
@@ -132,15 +132,15 @@ TEST_F(FlightControls, ChangeControlsSwapsAdaptersControlsAndPicture) {
     auto* tilt = gsh().player->component<FakeTiltControl>();
     auto* stick = gsh().player->component<FakeJoystickControl>();
     sky::SceneObject* button = &obj("/ModeButton");
-    gsh().ChangeControls(button);
-    EXPECT_TRUE(gsh().isJoystick);
+    gsh().switchControls(button);
+    EXPECT_TRUE(gsh().joystickMode);
     EXPECT_TRUE(stick->enabled());
     EXPECT_FALSE(tilt->enabled());
     EXPECT_TRUE(active("/Joystick"));
     EXPECT_FALSE(active("/ThrottleControl"));
     EXPECT_EQ(button->component<sky::ui::Image>()->spriteName(), "textures/joystick.png");
-    gsh().ChangeControls(button);
-    EXPECT_FALSE(gsh().isJoystick);
+    gsh().switchControls(button);
+    EXPECT_FALSE(gsh().joystickMode);
     EXPECT_FALSE(stick->enabled());
     EXPECT_TRUE(tilt->enabled());
     EXPECT_FALSE(active("/Joystick"));
@@ -149,17 +149,17 @@ TEST_F(FlightControls, ChangeControlsSwapsAdaptersControlsAndPicture) {
 }
 
 TEST_F(FlightControls, GearButtonTogglesAndPassesTheNewState) {
-    bool start = gsh().landingGearOn;
-    gsh().landingGearState();
+    bool start = gsh().landingGearRaised;
+    gsh().toggleLandingGear();
     EXPECT_EQ(flight()->gearRaised, !start);
-    gsh().landingGearState();
+    gsh().toggleLandingGear();
     EXPECT_EQ(flight()->gearRaised, start);
     EXPECT_EQ(flight()->gearCalls, 2);
 }
 
 TEST_F(FlightControls, CalibrationFeedsTheTiltAndHidesButtonsForFourGameSeconds) {
-    gsh().show_all_game_play_buttons();
-    gsh().callibrateAirplane();
+    gsh().showGameplayButtons();
+    gsh().calibrateTilt();
     EXPECT_FLOAT_EQ(flight()->accel, input->acceleration().x);
     EXPECT_FALSE(active("/gp1"));
     world.setTimeScale(2);  // game time runs twice as fast: about 2 s of real time
@@ -190,17 +190,17 @@ class TutorialLevel : public GameplayFixture {};
 
 TEST_F(TutorialLevel, LevelTwoStartsEngineOnOkUntilTutorialFinished) {
     startLevel(2);
-    gsh().Ok_dailoug_pressed();
+    gsh().confirmObjective();
     frames(1);
     EXPECT_TRUE(active("/gp3/Flying"));
-    EXPECT_TRUE(obj("/Tutorial").component<FakeTutorial>()->clickStartButton);
+    EXPECT_TRUE(obj("/Tutorial").component<FakeTutorial>()->startButtonPressed);
 
     store->setInt("TutorialState", 1);
     startLevel(2);
-    gsh().Ok_dailoug_pressed();
+    gsh().confirmObjective();
     frames(1);
     EXPECT_FALSE(active("/gp3/Flying"));
-    EXPECT_FALSE(obj("/Tutorial").component<FakeTutorial>()->clickStartButton);
+    EXPECT_FALSE(obj("/Tutorial").component<FakeTutorial>()->startButtonPressed);
 }
 
 }  // namespace

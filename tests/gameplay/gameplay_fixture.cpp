@@ -56,16 +56,16 @@ void GameplayFixture::SetUp() {
     world.random().seed(7);
     world.setSceneLoader([this](sky::World&, int index) { return buildScene(index); });
 
-    configs.assign(13, LevelbasedConfig{});
+    configs.assign(13, LevelConfig{});
     for (auto& c : configs)
-        c.Airplanemode = true;
+        c.flightLevel = true;
 
     services = sky::GameServices();
     world.provide(&services);
     auto count0 = [this](const char* name) { return [this, name] { ++calls[name]; }; };
-    services.showBannerad = count0("showBannerad");
-    services.DestroyBannerAd = count0("DestroyBannerAd");
-    services.ShowInterstitialAd = count0("ShowInterstitialAd");
+    services.showBanner = count0("showBannerad");
+    services.destroyBanner = count0("DestroyBannerAd");
+    services.showInterstitial = count0("ShowInterstitialAd");
     services.showBigBannerLeft = count0("showBigBannerLeft");
     services.hideBigBanner = count0("hideBigBanner");
     services.logDesignEvent = [this](const std::string& t) { designEvents.push_back(t); };
@@ -120,13 +120,13 @@ void GameplayFixture::writeTemplates() {
 void GameplayFixture::buildMenuLeftovers() {
     // What the main menu leaves alive: the wallet and the sound manager.
     SceneObject& wallet = world.createDetached("Wallet");
-    auto& w = wallet.addComponent<MyStoreHandler>();
-    w.totalRewardsPerLevel = rewards;
-    w.costOfProduct = {1000, 1500, 2500};
+    auto& w = wallet.addComponent<CoinWallet>();
+    w.levelRewards = rewards;
+    w.planePrices = {1000, 1500, 2500};
     world.attach(wallet);
 
     SceneObject& sound = world.createDetached("SoundManager");
-    sound.addComponent<SoundManager_Script>();
+    sound.addComponent<SoundManager>();
     sound.addComponent<sky::AudioListener>();
     world.attach(sound);
     for (int i = 0; i < 4; ++i) {
@@ -216,16 +216,16 @@ void GameplayFixture::buildGameplay() {
 
     // The parking display: arrows start hidden, the vehicle controls too.
     SceneObject& display = w.createDetached("ParkingUI");
-    auto& puh = display.addComponent<ParkingUIHandler>();
+    auto& puh = display.addComponent<ParkingPanel>();
     w.attach(display);
     auto arrow = [&](const std::string& name) {
         SceneObject& a = make(w, name, &display, false);
         return &a.addComponent<sky::ui::Image>();
     };
-    puh.rightUp = arrow("rightUp");
-    puh.leftup = arrow("leftup");
-    puh.rightbottom = arrow("rightbottom");
-    puh.leftBottom = arrow("leftBottom");
+    puh.upperRightArrow = arrow("rightUp");
+    puh.upperLeftArrow = arrow("leftup");
+    puh.lowerRightArrow = arrow("rightbottom");
+    puh.lowerLeftArrow = arrow("leftBottom");
     puh.vehicleControls = &make(w, "VehicleControls", &display, false);
 
     SceneObject& respawnButton = make(w, "RespawnButton", nullptr, false);
@@ -240,10 +240,10 @@ void GameplayFixture::buildGameplay() {
     skyObject.addComponent<sky::Light>().intensity = 0.5f;
 
     SceneObject& voice = w.createDetached("VoiceOvers");
-    auto& voiceOvers = voice.addComponent<VoiceOverHandler>();
+    auto& voiceOvers = voice.addComponent<CabinAnnouncements>();
     voice.addComponent<sky::AudioSource>();
     voiceOvers.preTakeOff = {{"audio/pre_take_off.wav"}};
-    voiceOvers.postTakeOff_Meal = {{"audio/meal.wav"}};
+    voiceOvers.inFlight = {{"audio/meal.wav"}};
     w.attach(voice);
 
     SceneObject& levels = make(w, "Levels");
@@ -255,51 +255,51 @@ void GameplayFixture::buildGameplay() {
         levelObjects.emplace_back(&level);
     }
     for (std::size_t n = 1; n < configs.size(); ++n) {
-        if (configs[n].IsCutSeen && !configs[n].Cutscene) {
-            configs[n].Cutscene = &make(w, "Cutscene" + std::to_string(n), &levels);
+        if (configs[n].hasCutscene && !configs[n].cutscene) {
+            configs[n].cutscene = &make(w, "Cutscene" + std::to_string(n), &levels);
         }
     }
 
     SceneObject& controller = w.createDetached("Controller");
-    auto& g = controller.addComponent<Gameplay_Script_Handler>();
-    g.objective_dailoug = &objective;
-    g.secObjective_dailoug = &secondary;
+    auto& g = controller.addComponent<GameplayController>();
+    g.objectiveDialog = &objective;
+    g.secondaryObjectiveDialog = &secondary;
     for (int n = 1; n <= 12; ++n)
-        g.objectiveText.push_back("Objective " + std::to_string(n));
-    g.secObjective = {"Land on the runway", "Follow the river"};
-    g.gp_1 = &gp1;
-    g.gp_2 = &gp2;
-    g.gp_3 = &gp3;
+        g.objectiveTexts.push_back("Objective " + std::to_string(n));
+    g.secondaryObjectiveTexts = {"Land on the runway", "Follow the river"};
+    g.topBar = &gp1;
+    g.controlsPanel = &gp2;
+    g.flightButtons = &gp3;
     g.loadingScreenObject = &loading;
-    g.pause_dailoug = &pause;
-    g.level_fail = &fail;
-    g.level_complete = &complete;
-    g.totalLevels = levelObjects;
-    g.rate_us_dialoug = &rate;
-    g.allPlanes = {{"plane_0"}, {"plane_1"}, {"plane_2"}};
+    g.pauseDialog = &pause;
+    g.levelFailDialog = &fail;
+    g.levelCompleteDialog = &complete;
+    g.levelObjects = levelObjects;
+    g.rateDialog = &rate;
+    g.planeTemplates = {{"plane_0"}, {"plane_1"}, {"plane_2"}};
     g.throttleBar = &throttle;
     g.planeCamera = &planeCamera;
     g.altitudeSlider = &altitude;
-    g.attitudeVal = &altitudeText;
-    g.speedval = &speedText;
+    g.altitudeText = &altitudeText;
+    g.speedText = &speedText;
     g.coinText = &coins;
-    g.timeSpeedButton = &speedButton;
-    g.landingGear_Button = &gearButton;
-    g.tutorialScript = &tutorial;
+    g.doubleSpeedButton = &speedButton;
+    g.landingGearButton = &gearButton;
+    g.firstFlightTutorial = &tutorial;
     g.minimap = &minimap;
-    g.vehicle = {"bus"};
-    g.car = {"car"};
-    g.trailer = {"trailer"};
+    g.busTemplate = {"bus"};
+    g.carTemplate = {"car"};
+    g.trailerTemplate = {"trailer"};
     g.vehicleCamera = &vehicleCamera;
-    g.respwanbutton = &respawnButton;
-    g.trigger = &respawnPoint;
-    g.lbconfig = configs;
-    g.VoiceOvers = &voiceOvers;
-    g.Testmode = testMode;
-    g.testlevelnumber = testLevel;
+    g.respawnButton = &respawnButton;
+    g.respawnPoint = &respawnPoint;
+    g.levelConfigs = configs;
+    g.cabinAnnouncements = &voiceOvers;
+    g.testMode = testMode;
+    g.testLevel = testLevel;
     g.joystickControls = &joystick;
-    g.airplanethrottlecontrols = {&throttleControl};
-    g.joysticksprite = "textures/joystick.png";
-    g.tiltbuttonsprite = "textures/tilt.png";
+    g.throttleControls = {&throttleControl};
+    g.joystickSprite = "textures/joystick.png";
+    g.tiltButtonSprite = "textures/tilt.png";
     w.attach(controller);
 }

@@ -18,11 +18,11 @@
 #include "app/scenedata/scenedata.h"
 #include "app/store/store.h"
 #include "app/ui/ui.h"
-#include "gameplay/gameplay_script_handler.h"
-#include "ground/parking_ui_handler.h"
+#include "gameplay/gameplay_controller.h"
+#include "ground/parking_panel.h"
 #include "core/game_services.h"
-#include "core/my_store_handler.h"
-#include "core/sound_manager_script.h"
+#include "core/coin_wallet.h"
+#include "core/sound_manager.h"
 #include "tests/gameplay/fakes.h"
 
 class GameplayFixture : public ::testing::Test {
@@ -40,7 +40,7 @@ protected:
     void run(double seconds);
     void frames(int n);
 
-    Gameplay_Script_Handler& gsh() { return *Gameplay_Script_Handler::gsh; }
+    GameplayController& gsh() { return *GameplayController::instance; }
     FakeFlightModel* flight() {
         auto* p = gsh().player.get();
         return p ? p->component<FakeFlightModel>() : nullptr;
@@ -67,12 +67,12 @@ protected:
     /// so it outlives the scene's last hooks).
     sky::GameServices services;
     sky::World world;
-    /// Records each service call by slot name ("ShowInterstitialAd", "logDesignEvent:...").
+    /// Records each service call by slot name ("showInterstitial", "logDesignEvent:...").
     std::map<std::string, int> calls;
     std::vector<std::string> designEvents;
 
     /// The records the next gameplay load uses; index = level number, all aeroplane levels.
-    std::vector<LevelbasedConfig> configs;
+    std::vector<LevelConfig> configs;
     bool testMode = false;
     int testLevel = 1;
     std::vector<int> rewards{100, 125, 150, 200, 250, 300, 350, 400, 450, 500, 550, 600};

@@ -11,7 +11,7 @@
 namespace {
 
 int balance() {
-    return MyStoreHandler::myStoreInstance->getTotalCoins();
+    return CoinWallet::instance->storedBalance();
 }
 
 struct UnlockCase {
@@ -28,9 +28,9 @@ TEST_P(UnlockTable, CompletionRaisesUnlockOnlyFromTheHighestLevel) {
         store->setInt("unlockLevel", c.unlockBefore);
     store->setInt("totalCoins_Earned", 1000);
     startLevel(c.level);
-    gsh().level_complete_dailoug();
+    gsh().completeLevel();
     EXPECT_EQ(storedInt("unlockLevel"), c.unlockAfter);
-    EXPECT_EQ(gsh().unlockedLevel_Prefs,
+    EXPECT_EQ(gsh().unlockedLevel,
               c.unlockBefore == c.level ? c.unlockAfter : std::max(c.unlockBefore, 1));
     EXPECT_EQ(balance(), 1000 + rewards[static_cast<std::size_t>(c.level - 1)]);
     EXPECT_EQ(gsh().coinsEarned, rewards[static_cast<std::size_t>(c.level - 1)]);
@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, UnlockTable,
 
 TEST_F(GameplayFixture, EmptyStoreTreatsLevelOneAsHighestUnlocked) {
     startLevel(1);
-    gsh().level_complete_dailoug();
+    gsh().completeLevel();
     EXPECT_EQ(storedInt("unlockLevel"), 2);
     EXPECT_EQ(balance(), rewards[0]);
 }
@@ -54,11 +54,11 @@ TEST_F(GameplayFixture, CompletionPaysOnceWhateverEndsTheLevelAfterwards) {
     startLevel(6);
     sky::DeveloperMode developer{true};  // the test switches are developer tools
     world.provide(&developer);
-    gsh().level_complete_test = true;
-    gsh().level_fail_test = true;  // both switches in one frame: the first ending wins
+    gsh().debugCompleteLevel = true;
+    gsh().debugFailLevel = true;  // both switches in one frame: the first ending wins
     frames(1);
-    gsh().level_complete_dailoug();
-    gsh().level_fail_dailoug();
+    gsh().completeLevel();
+    gsh().failLevel();
     EXPECT_EQ(balance(), 40 + rewards[5]);
     EXPECT_EQ(storedInt("unlockLevel"), 7);
     EXPECT_TRUE(active("/LevelComplete"));
@@ -76,9 +76,9 @@ TEST_F(GameplayFixture, FailThenCompleteStaysFailedWithoutCoins) {
     store->setInt("unlockLevel", 3);
     startLevel(3);
     world.setTimeScale(2);
-    gsh().level_fail_dailoug();
+    gsh().failLevel();
     EXPECT_DOUBLE_EQ(world.timeScale(), 1);
-    gsh().level_complete_dailoug();
+    gsh().completeLevel();
     EXPECT_EQ(balance(), 300);
     EXPECT_EQ(storedInt("unlockLevel"), 3);
     EXPECT_EQ(storedInt("rateDialoug_show", 0), 0);
@@ -92,19 +92,19 @@ TEST_F(GameplayFixture, FailThenCompleteStaysFailedWithoutCoins) {
 TEST_F(GameplayFixture, RatePromptOnlyOnTheFirstCompletionOfLevelThree) {
     store->setInt("unlockLevel", 9);
     startLevel(3);
-    gsh().level_complete_dailoug();
+    gsh().completeLevel();
     EXPECT_TRUE(active("/Rate"));
     EXPECT_FALSE(active("/LevelComplete"));
     EXPECT_EQ(storedInt("rateDialoug_show"), 1);
-    gsh().rateUSButton();
+    gsh().rateGame();
     EXPECT_TRUE(active("/Rate"));
     EXPECT_EQ(designEvents.back(), "User Rated from Gameplay");
-    gsh().not_now_rate();
+    gsh().dismissRatePrompt();
     EXPECT_FALSE(active("/Rate"));
     EXPECT_TRUE(active("/LevelComplete"));
 
     startLevel(3);
-    gsh().level_complete_dailoug();
+    gsh().completeLevel();
     EXPECT_FALSE(active("/Rate"));
     EXPECT_TRUE(active("/LevelComplete"));
 }
@@ -118,9 +118,9 @@ class CoinCountUp : public GameplayFixture, public ::testing::WithParamInterface
 
 TEST_P(CoinCountUp, CountsInFiftiesUpToTheLastMultipleNotAboveTheReward) {
     rewards[0] = GetParam().reward;
-    MyStoreHandler::myStoreInstance->totalRewardsPerLevel = rewards;
+    CoinWallet::instance->levelRewards = rewards;
     startLevel(1);
-    gsh().level_complete_dailoug();
+    gsh().completeLevel();
     std::vector<std::string> seen;
     for (int i = 0; i < 20; ++i) {
         std::string now = text("/LevelComplete/Coins");
@@ -139,22 +139,22 @@ INSTANTIATE_TEST_SUITE_P(Rewards, CoinCountUp,
 TEST_F(GameplayFixture, CoinBalanceSaturatesInsteadOfWrapping) {
     store->setInt("totalCoins_Earned", INT_MAX - 10);
     startLevel(2);
-    gsh().level_complete_dailoug();
+    gsh().completeLevel();
     EXPECT_EQ(balance(), INT_MAX);
 }
 
 TEST_F(GameplayFixture, MissingRewardEntryPaysNothingAndSaysSo) {
-    MyStoreHandler::myStoreInstance->totalRewardsPerLevel = {100, 100};
+    CoinWallet::instance->levelRewards = {100, 100};
     store->setInt("totalCoins_Earned", 70);
     startLevel(5);
-    gsh().level_complete_dailoug();
+    gsh().completeLevel();
     EXPECT_EQ(balance(), 70);
     EXPECT_TRUE(sky::log::capturedContains("totalRewardsPerLevel has no entry 4"));
 }
 
 TEST_F(GameplayFixture, EndOfLevelAdvertHalfASecondLaterAndOnlyOnce) {
     startLevel(2);
-    gsh().level_complete_dailoug();
+    gsh().completeLevel();
     int before = count("ShowInterstitialAd");
     run(0.45);
     EXPECT_EQ(count("ShowInterstitialAd"), before);
@@ -162,20 +162,20 @@ TEST_F(GameplayFixture, EndOfLevelAdvertHalfASecondLaterAndOnlyOnce) {
     EXPECT_EQ(count("ShowInterstitialAd"), before + 1);
     EXPECT_TRUE(sky::log::capturedContains(
         "Interstitial Call Sent Now Show Ad = Gameplay(Fail/Complete) Interstitial"));
-    gsh().showAds();
+    gsh().showResultAdvert();
     EXPECT_EQ(count("ShowInterstitialAd"), before + 1);
 }
 
 TEST_F(GameplayFixture, AdvertStepStallsOnceTheNearPauseSetsIn) {
     startLevel(2);
-    gsh().pause_game_play();  // near-pause due 0.5 s from now
+    gsh().pauseGame();  // near-pause due 0.5 s from now
     run(0.1);
-    gsh().level_complete_dailoug();  // its advert step is due 0.6 s after the pause
+    gsh().completeLevel();  // its advert step is due 0.6 s after the pause
     int before = count("ShowInterstitialAd");
     run(3);
-    EXPECT_DOUBLE_EQ(world.timeScale(), Gameplay_Script_Handler::kNearPauseTimeScale);
+    EXPECT_DOUBLE_EQ(world.timeScale(), GameplayController::kNearPauseTimeScale);
     EXPECT_EQ(count("ShowInterstitialAd"), before);
-    gsh().resume_game_play();
+    gsh().resumeGame();
     run(0.2);
     EXPECT_EQ(count("ShowInterstitialAd"), before + 1);
 }
@@ -184,17 +184,17 @@ TEST_F(GameplayFixture, LevelEndSilencesTheListenerUntilNextLeadsToTheMenu) {
     auto* listener = world.findByPath("/SoundManager")->component<sky::AudioListener>();
     store->setInt("unlockLevel", 12);
     startLevel(11);
-    gsh().level_complete_dailoug();
+    gsh().completeLevel();
     EXPECT_FALSE(listener->enabled());
-    gsh().next_button_pressed();
+    gsh().nextLevel();
     frames(1);
     EXPECT_FALSE(listener->enabled());
-    gsh().level_complete_dailoug();
-    gsh().restart_game_play();
+    gsh().completeLevel();
+    gsh().restartLevel();
     frames(1);
     EXPECT_FALSE(listener->enabled());
-    gsh().level_complete_dailoug();
-    gsh().next_button_pressed();
+    gsh().completeLevel();
+    gsh().nextLevel();
     frames(1);
     EXPECT_TRUE(listener->enabled());
 }
@@ -214,18 +214,18 @@ class ExitTable : public GameplayFixture, public ::testing::WithParamInterface<E
 TEST_P(ExitTable, ButtonsLoadTheRightSceneAndWriteTheRightKeys) {
     const ExitCase& c = GetParam();
     startLevel(c.level);
-    gsh().level_complete_dailoug();
+    gsh().completeLevel();
     run(0.6);  // the advert step writes ChartBoastPart = 1
     int loads = world.sceneLoads();
     switch (c.button) {
         case ExitCase::Next:
-            gsh().next_button_pressed();
+            gsh().nextLevel();
             break;
         case ExitCase::Restart:
-            gsh().restart_game_play();
+            gsh().restartLevel();
             break;
         case ExitCase::Home:
-            gsh().home();
+            gsh().returnToMenu();
             break;
     }
     EXPECT_EQ(world.sceneLoads(), loads + 1);
@@ -237,8 +237,8 @@ TEST_P(ExitTable, ButtonsLoadTheRightSceneAndWriteTheRightKeys) {
     EXPECT_EQ(world.findByPath("/MenuRoot") != nullptr, c.scene == 1);
     if (c.scene == 2) {
         frames(1);
-        EXPECT_EQ(gsh().selectedLevel_Prefs, c.selectedAfter);
-        EXPECT_FALSE(gsh().level_complete_or_fail_event);
+        EXPECT_EQ(gsh().selectedLevel, c.selectedAfter);
+        EXPECT_FALSE(gsh().levelEnded);
     }
     if (c.button != ExitCase::Next) {
         EXPECT_FALSE(input->axisRegistered("Vertical"));
@@ -258,9 +258,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GameplayFixture, NextAfterTheLastLevelGoesToTheMenuEvenWhenUnlockIsThirteen) {
     store->setInt("unlockLevel", 12);
     startLevel(12);
-    gsh().level_complete_dailoug();
+    gsh().completeLevel();
     EXPECT_EQ(storedInt("unlockLevel"), 13);
-    gsh().next_button_pressed();
+    gsh().nextLevel();
     EXPECT_EQ(world.sceneIndex(), 1);
     EXPECT_EQ(store->getString("Coming_From_GP"), "Yes");
 }

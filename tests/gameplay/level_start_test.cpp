@@ -27,9 +27,9 @@ TEST_P(SelectionTest, StoredSelectionPicksLevelAndAeroplane) {
         store->setInt("Selected_plane", c.storedPlane);
     loadGameplay();
 
-    EXPECT_EQ(gsh().selectedLevel_Prefs, c.level);
-    EXPECT_EQ(gsh().loadPlaneNumber, c.plane);
-    EXPECT_EQ(gsh().unlockedLevel_Prefs, 1);
+    EXPECT_EQ(gsh().selectedLevel, c.level);
+    EXPECT_EQ(gsh().selectedPlane, c.plane);
+    EXPECT_EQ(gsh().unlockedLevel, 1);
     EXPECT_EQ(gsh().levelStartedText(), std::to_string(c.level));
     ASSERT_TRUE(gsh().player);
     EXPECT_EQ(gsh().player->name(), "Plane" + std::to_string(c.plane));
@@ -65,12 +65,12 @@ TEST_F(GameplayFixture, TestModeOverwritesTheStoredLevelOnEveryStart) {
     testMode = true;
     testLevel = 7;
     startLevel(3);
-    EXPECT_EQ(gsh().selectedLevel_Prefs, 7);
+    EXPECT_EQ(gsh().selectedLevel, 7);
     EXPECT_EQ(storedInt("Selected_level"), 7);
     store->setInt("Selected_level", 2);
-    gsh().restart_game_play();
+    gsh().restartLevel();
     frames(1);
-    EXPECT_EQ(gsh().selectedLevel_Prefs, 7);
+    EXPECT_EQ(gsh().selectedLevel, 7);
 }
 
 struct WeatherCase {
@@ -104,9 +104,9 @@ INSTANTIATE_TEST_SUITE_P(Choices, WeatherTest,
                                            WeatherCase{4, "none", 0.5f, false}));
 
 TEST_F(GameplayFixture, GroundLevelAlwaysHasDaylightAndKeepsTheLight) {
-    configs[6] = LevelbasedConfig{};
-    configs[6].VehicleMode = true;
-    configs[6].IsBus = true;
+    configs[6] = LevelConfig{};
+    configs[6].groundVehicleLevel = true;
+    configs[6].usesBus = true;
     startLevel(6);
     EXPECT_EQ(obj("/Sky").component<sky::RenderSettings>()->sky, "day");
     EXPECT_FLOAT_EQ(obj("/Sky").component<sky::Light>()->intensity, 0.5f);
@@ -138,7 +138,7 @@ TEST_F(GameplayFixture, LoadingScreenThenObjectiveOneFrameLater) {
     EXPECT_EQ(text("/Objective/Body/Text"), "Objective 5");
     // The button groups stay hidden until the objective is dismissed.
     EXPECT_FALSE(active("/gp1"));
-    gsh().Ok_dailoug_pressed();
+    gsh().confirmObjective();
     EXPECT_FALSE(active("/Objective"));
     frames(1);
     EXPECT_TRUE(active("/gp1"));
@@ -147,16 +147,16 @@ TEST_F(GameplayFixture, LoadingScreenThenObjectiveOneFrameLater) {
 }
 
 TEST_F(GameplayFixture, CutsceneDelaysObjectiveAndVehicleControls) {
-    configs[8] = LevelbasedConfig{};
-    configs[8].VehicleMode = true;
-    configs[8].IsBus = true;
-    configs[8].IsCutSeen = true;
-    configs[8].cuttime = 5;
+    configs[8] = LevelConfig{};
+    configs[8].groundVehicleLevel = true;
+    configs[8].usesBus = true;
+    configs[8].hasCutscene = true;
+    configs[8].cutsceneSeconds = 5;
     startLevel(8);
     double start = world.time().time;
-    ASSERT_TRUE(gsh().playerbus);
-    EXPECT_EQ(gsh().playerbus->name(), "Bus");
-    sky::SceneObject* cutscene = gsh().levelConfig().Cutscene.get();
+    ASSERT_TRUE(gsh().playerVehicle);
+    EXPECT_EQ(gsh().playerVehicle->name(), "Bus");
+    sky::SceneObject* cutscene = gsh().levelConfig().cutscene.get();
     ASSERT_NE(cutscene, nullptr);
 
     double controlsAt = -1, objectiveAt = -1;
@@ -174,14 +174,14 @@ TEST_F(GameplayFixture, CutsceneDelaysObjectiveAndVehicleControls) {
 }
 
 TEST_F(GameplayFixture, VehicleLevelSpawnsEveryFlaggedVehicleLastOneWins) {
-    configs[6] = LevelbasedConfig{};
-    configs[6].VehicleMode = true;
-    configs[6].IsBus = true;
-    configs[6].Istrailer = true;
+    configs[6] = LevelConfig{};
+    configs[6].groundVehicleLevel = true;
+    configs[6].usesBus = true;
+    configs[6].usesTrailer = true;
     startLevel(6);
     ASSERT_TRUE(gsh().player);
     EXPECT_EQ(gsh().player->name(), "Trailer");
-    EXPECT_EQ(gsh().playerbus.get(), gsh().player.get());
+    EXPECT_EQ(gsh().playerVehicle.get(), gsh().player.get());
     EXPECT_EQ(count("vehicleCamera:Bus"), 1);
     EXPECT_EQ(count("vehicleCamera:Trailer"), 1);
     EXPECT_EQ(count("minimap:Trailer"), 1);
@@ -202,18 +202,18 @@ TEST_F(GameplayFixture, AeroplaneLevelHidesMinimapAndFollowsPlaneAfterRealDelay)
 }
 
 TEST_F(GameplayFixture, LevelNineCarBecomesPassengerCarAfterHalfARealSecond) {
-    configs[9] = LevelbasedConfig{};
-    configs[9].VehicleMode = true;
-    configs[9].IsCar = true;
+    configs[9] = LevelConfig{};
+    configs[9].groundVehicleLevel = true;
+    configs[9].usesCar = true;
     startLevel(9);
     auto* parking = gsh().player->component<FakeParking>();
     ASSERT_NE(parking, nullptr);
     // Real time: it fires even at the near-pause time scale.
     world.setTimeScale(1e-7);
     run(0.45);
-    EXPECT_FALSE(parking->ispassenger);
+    EXPECT_FALSE(parking->handsOverToPassengers);
     run(0.1);
-    EXPECT_TRUE(parking->ispassenger);
+    EXPECT_TRUE(parking->handsOverToPassengers);
 }
 
 TEST_F(GameplayFixture, MissingRecordForLevelIsLoggedAndNothingSpawns) {

@@ -47,7 +47,7 @@ class ArrowTable : public Objectives, public ::testing::WithParamInterface<Arrow
 
 TEST_P(ArrowTable, CheckpointBehindShowsOneLowerArrow) {
     placeAt(GetParam().degrees, GetParam().height);
-    gsh().SetHitDirection(checkpoint);
+    gsh().showDirectionArrow(checkpoint);
     EXPECT_EQ(visibleArrows(), GetParam().arrows);
 }
 
@@ -62,21 +62,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Objectives, ArrowStaysUntilTheOtherSideIsShown) {
     placeAt(-120);
-    gsh().SetHitDirection(checkpoint);
+    gsh().showDirectionArrow(checkpoint);
     EXPECT_EQ(visibleArrows(), "leftBottom");
     placeAt(-10);  // turned: the checkpoint lies ahead now
-    gsh().SetHitDirection(checkpoint);
+    gsh().showDirectionArrow(checkpoint);
     EXPECT_EQ(visibleArrows(), "leftBottom");
     placeAt(150);
-    gsh().SetHitDirection(checkpoint);
+    gsh().showDirectionArrow(checkpoint);
     EXPECT_EQ(visibleArrows(), "rightbottom");
-    EXPECT_GT(gsh().relativePointValue().x, 0);
+    EXPECT_GT(gsh().checkpointOffset().x, 0);
 }
 
 TEST_F(Objectives, DirectionCheckRunsFourSecondsAfterSpawnThenEveryThree) {
     // The controller spawned the aeroplane one frame ago; put the checkpoint behind on the left.
     placeAt(-150);
-    gsh().nextcheckpointtransorm = checkpoint;
+    gsh().nextCheckpoint = checkpoint;
     run(3.8);
     EXPECT_EQ(visibleArrows(), "");
     run(0.3);
@@ -91,25 +91,25 @@ TEST_F(Objectives, DirectionCheckRunsFourSecondsAfterSpawnThenEveryThree) {
 TEST_F(Objectives, DirectionCheckEndsWhenThereIsNoCheckpoint) {
     run(4.2);  // first check: no checkpoint, the repetition ends
     placeAt(150);
-    gsh().nextcheckpointtransorm = checkpoint;
+    gsh().nextCheckpoint = checkpoint;
     run(7);
     EXPECT_EQ(visibleArrows(), "");
 }
 
 TEST_F(Objectives, SecondaryObjectiveOpensWithItsTextAndCloses) {
-    gsh().openSecondaryObjective(1);
+    gsh().showSecondaryObjective(1);
     EXPECT_TRUE(active("/SecObjective"));
     EXPECT_EQ(text("/SecObjective/Body/Text"), "Follow the river");
-    gsh().Ok_dailoug_pressedSec();
+    gsh().confirmSecondaryObjective();
     EXPECT_FALSE(active("/SecObjective"));
-    gsh().openSecondaryObjective(5);  // no such text: logged, the dialog still opens
+    gsh().showSecondaryObjective(5);  // no such text: logged, the dialog still opens
     EXPECT_TRUE(sky::log::capturedContains("secObjective has no text 5"));
 }
 
 TEST_F(GameplayFixture, LevelElevenOkSetsUpTheAeroplaneAndClosesLater) {
     startLevel(11);
     run(0.3);
-    gsh().Ok_dailoug_pressed();
+    gsh().confirmObjective();
     EXPECT_FLOAT_EQ(obj("/gp2/ThrottleGroup/Bar").component<sky::ui::Scrollbar>()->value(),
                     0.67f);
     EXPECT_TRUE(active("/gp2/ThrottleGroup"));
@@ -127,21 +127,21 @@ TEST_F(GameplayFixture, LevelElevenOkSetsUpTheAeroplaneAndClosesLater) {
 }
 
 TEST_F(GameplayFixture, PassengerLevelHandsTheSeatCameraToThePassengers) {
-    configs[4] = LevelbasedConfig{};
-    configs[4].VehicleMode = true;
-    configs[4].IsBus = true;
-    configs[4].arepassenger = true;
+    configs[4] = LevelConfig{};
+    configs[4].groundVehicleLevel = true;
+    configs[4].usesBus = true;
+    configs[4].hasPassengers = true;
     startLevel(4);
-    gsh().Ok_dailoug_pressed();
+    gsh().confirmObjective();
     auto* passengers = obj("/Passengers").component<FakePassengers>();
     EXPECT_EQ(passengers->calls, 1);
     ASSERT_TRUE(passengers->Camera);
     EXPECT_EQ(passengers->Camera->name(), "SeatCamera");
     EXPECT_EQ(count("vehicleCameraUsable"), 1);
 
-    configs[4].arepassenger = false;
+    configs[4].hasPassengers = false;
     startLevel(4);
-    gsh().Ok_dailoug_pressed();
+    gsh().confirmObjective();
     EXPECT_EQ(obj("/Passengers").component<FakePassengers>()->calls, 0);
 }
 

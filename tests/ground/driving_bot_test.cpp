@@ -12,13 +12,13 @@
 #include "app/scenedata/scenedata.h"
 #include "app/store/store.h"
 #include "app/ui/ui.h"
-#include "gameplay/gameplay_script_handler.h"
-#include "core/my_store_handler.h"
-#include "ground/coin_collector_handler.h"
-#include "ground/collect_fair_handler.h"
+#include "gameplay/gameplay_controller.h"
+#include "core/coin_wallet.h"
+#include "ground/fare_dialog_switch.h"
+#include "ground/fare_dialog.h"
 #include "ground/driving_bot.h"
-#include "ground/parking_handler.h"
-#include "ground/parking_ui_handler.h"
+#include "ground/vehicle_parking.h"
+#include "ground/parking_panel.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ protected:
 
     void SetUp() override {
         sky::log::setQuiet(true);
-        ParkingHandler::walkpassenger.clear();
+        VehicleParking::passengerHandOver.clear();
         ASSERT_FALSE(assetRoot().empty()) << "run from inside the source tree";
         library = std::make_unique<sky::data::AssetLibrary>(assetRoot());
         store = sky::SettingsStore::openInMemory();
@@ -48,21 +48,21 @@ protected:
         ground.transform().setPosition({0, -0.5f, 0});
         ground.addComponent<sky::Collider>().size = {600, 1, 600};
 
-        controller = &world.createObject("Controller").addComponent<Gameplay_Script_Handler>();
-        controller->gp_1 = &world.createObject("gp_1");
-        controller->level_complete = &world.createObject("LevelComplete");
-        controller->level_complete->setActive(false);
+        controller = &world.createObject("Controller").addComponent<GameplayController>();
+        controller->topBar = &world.createObject("gp_1");
+        controller->levelCompleteDialog = &world.createObject("LevelComplete");
+        controller->levelCompleteDialog->setActive(false);
         spotPlace = &world.createObject("ParkingPos1");
-        controller->lbconfig.resize(13);
-        controller->lbconfig[4].parkingpos1 = spotPlace;
+        controller->levelConfigs.resize(13);
+        controller->levelConfigs[4].spotPosition1 = spotPlace;
 
         sky::SceneObject& ui = world.createObject("ParkingUI");
-        auto& display = ui.addComponent<ParkingUIHandler>();
+        auto& display = ui.addComponent<ParkingPanel>();
         sky::SceneObject& holder = world.createObject("FillHolder", &ui);
         fill = &world.createObject("Fill", &holder).addComponent<sky::ui::Image>();
         fill->fillAmount = 0;
         notice = &world.createObject("Notice", &ui).addComponent<sky::ui::Text>();
-        display.parkingfillerImage = fill;
+        display.fillImage = fill;
         display.notificationText = notice;
         world.frame(kFrame);
     }
@@ -70,7 +70,7 @@ protected:
         sky::SceneObject* v = sky::instantiate(world, {templ}, at,
                                                sky::eulerDegreesToQuat({0, yawDegrees, 0}));
         EXPECT_NE(v, nullptr);
-        controller->playerbus = v;
+        controller->playerVehicle = v;
         controller->player = v;
         return *v;
     }
@@ -88,7 +88,7 @@ protected:
     sky::input::InputState input;
     sky::World world;
     sky::PhysicsSystem physics{world};
-    Gameplay_Script_Handler* controller = nullptr;
+    GameplayController* controller = nullptr;
     sky::SceneObject* spotPlace = nullptr;
     sky::ui::Image* fill = nullptr;
     sky::ui::Text* notice = nullptr;
@@ -99,7 +99,7 @@ TEST_F(DrivingBotTest, DrivesTheCarIntoTheSpotAndCompletesTheLevel) {
     spotPlace->transform().setLocalEulerDegrees({0, 30, 0});
     spawn("car", {0, 0.2f, 0}, 0);
     auto& bot = world.createObject("Bot").addComponent<DrivingBot>();
-    bool done = runUntil(90, [&] { return controller->level_complete_or_fail_event; });
+    bool done = runUntil(90, [&] { return controller->levelEnded; });
     EXPECT_TRUE(done) << "bot phase " << static_cast<int>(bot.phase()) << ", fill "
                       << fill->fillAmount;
 }
@@ -112,7 +112,7 @@ TEST_F(DrivingBotTest, BacksTheCamperIntoTheSpotBackEndFirst) {
     bool done = runUntil(120, [&] { return notice->text == "Now take camper trailor to the Forest"; });
     EXPECT_TRUE(done) << "bot phase " << static_cast<int>(bot.phase()) << ", fill "
                       << fill->fillAmount << ", notice '" << notice->text << "'";
-    EXPECT_FALSE(controller->level_complete_or_fail_event);
+    EXPECT_FALSE(controller->levelEnded);
 }
 
 }  // namespace
@@ -122,14 +122,14 @@ namespace {
 TEST_F(DrivingBotTest, AnswersTheFareDialogByTappingTheCoinsThatAddUp) {
     sky::ui::UiSystem ui(world);
     world.provide(&ui);
-    auto& wallet = world.createObject("Wallet").addComponent<MyStoreHandler>();
-    wallet.totalRewardsPerLevel = {100, 125, 150, 200, 250, 300, 350, 400, 450, 500, 550, 600};
+    auto& wallet = world.createObject("Wallet").addComponent<CoinWallet>();
+    wallet.levelRewards = {100, 125, 150, 200, 250, 300, 350, 400, 450, 500, 550, 600};
     sky::SceneObject* fare = sky::instantiate(world, {"fare_dialog"}, {0, 0, 0}, {1, 0, 0, 0});
     ASSERT_NE(fare, nullptr);
     world.createObject("Bot").addComponent<DrivingBot>().waitSeconds = 0.3f;
-    fare->component<CoinCollectorHandler>()->TurnCoinCollector(true);
-    EXPECT_DOUBLE_EQ(world.timeScale(), collectFairHandler::kOpenTimeScale);
-    bool done = runUntil(5, [&] { return controller->level_complete_or_fail_event; });
+    fare->component<FareDialogSwitch>()->setFareDialogShown(true);
+    EXPECT_DOUBLE_EQ(world.timeScale(), FareDialog::kOpenTimeScale);
+    bool done = runUntil(5, [&] { return controller->levelEnded; });
     EXPECT_TRUE(done);
     EXPECT_EQ(store->getInt("EarnedCoins", 0), 200);
     EXPECT_FALSE(fare->child(0).activeSelf());

@@ -5,7 +5,7 @@
 
 #include "app/packages/animator.h"
 #include "app/packages/paths/paths.h"
-#include "ground/enter_in_bus.h"
+#include "ground/boarding_point.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ const char* kSpotTemplate = R"({
     { "name": "Volume", "tag": "ParkingSpot",
       "components": [ { "type": "Collider", "isTrigger": true, "size": [4, 2, 9] } ] },
     { "name": "Latch",
-      "components": [ { "type": "ParkingTrigger" },
+      "components": [ { "type": "SpotEntry" },
                       { "type": "Collider", "isTrigger": true, "size": [4, 2, 1] } ] }
   ]
 })";
@@ -32,7 +32,7 @@ sky::SceneObject& makeChild(sky::World& w, const std::string& name, sky::SceneOb
 
 void GroundLevelFixture::SetUp() {
     sky::log::setQuiet(true);
-    ParkingHandler::walkpassenger.clear();
+    VehicleParking::passengerHandOver.clear();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     assets = std::filesystem::temp_directory_path() /
              ("skyport_ground_" + std::to_string(::getpid()) + "_" + info->name());
@@ -52,15 +52,15 @@ void GroundLevelFixture::TearDown() {
     std::filesystem::remove_all(assets, ec);
 }
 
-void GroundLevelFixture::build(const LevelbasedConfig& given, bool simple, bool reverse) {
+void GroundLevelFixture::build(const LevelConfig& given, bool simple, bool reverse) {
     store->setInt("Selected_level", kLevel);
     sky::SceneObject& ctl = world.createObject("Controller");
-    controller = &ctl.addComponent<Gameplay_Script_Handler>();
-    controller->gp_1 = &makeChild(world, "gp_1", nullptr);
-    controller->gp_2 = &makeChild(world, "gp_2", nullptr);
-    controller->gp_3 = &makeChild(world, "gp_3", nullptr);
-    controller->level_complete = &makeChild(world, "LevelComplete", nullptr, false);
-    controller->level_fail = &makeChild(world, "LevelFail", nullptr, false);
+    controller = &ctl.addComponent<GameplayController>();
+    controller->topBar = &makeChild(world, "gp_1", nullptr);
+    controller->controlsPanel = &makeChild(world, "gp_2", nullptr);
+    controller->flightButtons = &makeChild(world, "gp_3", nullptr);
+    controller->levelCompleteDialog = &makeChild(world, "LevelComplete", nullptr, false);
+    controller->levelFailDialog = &makeChild(world, "LevelFail", nullptr, false);
 
     points1 = &makeChild(world, "Points1", nullptr, false);
     points2 = &makeChild(world, "Points2", nullptr, false);
@@ -68,26 +68,26 @@ void GroundLevelFixture::build(const LevelbasedConfig& given, bool simple, bool 
     pos1->transform().setPosition({10, 0, 20});
     pos2 = &makeChild(world, "ParkingPos2", nullptr);
     pos2->transform().setPosition({-30, 0, 5});
-    LevelbasedConfig record = given;
-    record.points1 = points1;
-    record.points2 = points2;
-    record.parkingpos1 = pos1;
-    record.parkingpos2 = pos2;
-    controller->lbconfig.resize(13);
-    controller->lbconfig[kLevel] = record;
+    LevelConfig record = given;
+    record.spotMarker1 = points1;
+    record.spotMarker2 = points2;
+    record.spotPosition1 = pos1;
+    record.spotPosition2 = pos2;
+    controller->levelConfigs.resize(13);
+    controller->levelConfigs[kLevel] = record;
 
     sky::SceneObject& walletObj = world.createObject("Wallet");
-    wallet = &walletObj.addComponent<MyStoreHandler>();
-    wallet->totalRewardsPerLevel = {100, 125, 150, 200, 250, 300, 350, 400, 450, 500, 550, 600};
+    wallet = &walletObj.addComponent<CoinWallet>();
+    wallet->levelRewards = {100, 125, 150, 200, 250, 300, 350, 400, 450, 500, 550, 600};
 
     sky::SceneObject& ui = world.createObject("ParkingUI");
-    display = &ui.addComponent<ParkingUIHandler>();
+    display = &ui.addComponent<ParkingPanel>();
     sky::SceneObject& holder = makeChild(world, "FillHolder", &ui);
     fillImage = &makeChild(world, "Fill", &holder).addComponent<sky::ui::Image>();
     fillImage->fillAmount = 0;
     notice = &makeChild(world, "Notice", &ui).addComponent<sky::ui::Text>();
     vehicleControls = &makeChild(world, "VehicleControls", &ui, false);
-    display->parkingfillerImage = fillImage;
+    display->fillImage = fillImage;
     display->notificationText = notice;
     display->vehicleControls = vehicleControls;
 
@@ -100,7 +100,7 @@ void GroundLevelFixture::build(const LevelbasedConfig& given, bool simple, bool 
     auto end = [&](const char* name, const char* tag, sky::Collider*& collider) {
         sky::SceneObject& o = makeChild(world, name, vehicle);
         o.setTag(tag);
-        o.addComponent<CheckingTrigger>();
+        o.addComponent<VehicleEnd>();
         collider = &o.addComponent<sky::Collider>();
         collider->isTrigger = true;
         o.setActive(false);
@@ -108,14 +108,14 @@ void GroundLevelFixture::build(const LevelbasedConfig& given, bool simple, bool 
     };
     front = end("Front", "FrontTrigger", frontCollider);
     back = end("Back", "BackTrigger", backCollider);
-    parking = &vehicle->addComponent<ParkingHandler>();
-    parking->IsSimple = simple;
-    parking->IsReverse = reverse;
-    parking->Fronttrigger = front;
-    parking->BackTrigger = back;
-    parking->Parking1 = {"spot1"};
-    parking->Parking2 = {"spot2"};
-    controller->playerbus = vehicle;
+    parking = &vehicle->addComponent<VehicleParking>();
+    parking->simpleParking = simple;
+    parking->reverseParking = reverse;
+    parking->frontEnd = front;
+    parking->backEnd = back;
+    parking->spotTemplate1 = {"spot1"};
+    parking->spotTemplate2 = {"spot2"};
+    controller->playerVehicle = vehicle;
     controller->player = vehicle;
     entryPoint = &makeChild(world, "EntryPoint", vehicle);
     entryPoint->setTag("EnterPoint");
@@ -137,11 +137,11 @@ void GroundLevelFixture::buildPassengers() {
         p.addComponent<sky::Animator>();
         p.addComponent<sky::PathFollower>().setEnabled(false);
         p.addComponent<sky::Collider>().isTrigger = true;
-        p.addComponent<EnterInBus>();
+        p.addComponent<BoardingPoint>();
     }
     sky::SceneObject& logic = world.createObject("PassengerLogic");
-    passengerLogic = &logic.addComponent<Passengerhandler>();
-    passengerLogic->Gsh = controller;
+    passengerLogic = &logic.addComponent<PassengerBoarding>();
+    passengerLogic->controller = controller;
 }
 
 void GroundLevelFixture::run(double seconds) {
@@ -155,18 +155,18 @@ sky::Collider* GroundLevelFixture::spotVolume(int n) {
 }
 
 sky::Collider* GroundLevelFixture::latchCollider(int n) {
-    auto latches = world.findComponents<ParkingTrigger>();
+    auto latches = world.findComponents<SpotEntry>();
     if (n >= static_cast<int>(latches.size())) return nullptr;
     return latches[static_cast<std::size_t>(n)]->object().component<sky::Collider>();
 }
 
 int GroundLevelFixture::spotCount() const {
-    return static_cast<int>(world.findComponents<ParkingTrigger>(true).size());
+    return static_cast<int>(world.findComponents<SpotEntry>(true).size());
 }
 
 void GroundLevelFixture::endsInside(sky::Collider& volume, bool inFront, bool inBack) {
     auto report = [&volume](sky::SceneObject* end, bool inside) {
-        auto* c = end->component<CheckingTrigger>();
+        auto* c = end->component<VehicleEnd>();
         if (inside) {
             c->onTriggerStay(volume);
         } else {

@@ -15,13 +15,13 @@
 #include "app/scenedata/scenedata.h"
 #include "app/store/store.h"
 #include "app/ui/ui.h"
-#include "gameplay/gameplay_script_handler.h"
-#include "ground/checking_trigger.h"
-#include "ground/parking_handler.h"
-#include "ground/parking_trigger.h"
-#include "ground/parking_ui_handler.h"
-#include "ground/passengerhandler.h"
-#include "core/my_store_handler.h"
+#include "gameplay/gameplay_controller.h"
+#include "ground/vehicle_end.h"
+#include "ground/vehicle_parking.h"
+#include "ground/spot_entry.h"
+#include "ground/parking_panel.h"
+#include "ground/passenger_boarding.h"
+#include "core/coin_wallet.h"
 
 class GroundLevelFixture : public ::testing::Test {
 protected:
@@ -32,7 +32,7 @@ protected:
     void TearDown() override;
 
     /// Builds the scene with `record` as the level's record and runs the first frame.
-    void build(const LevelbasedConfig& record, bool simple = true, bool reverse = false);
+    void build(const LevelConfig& record, bool simple = true, bool reverse = false);
     void buildPassengers();
     /// Runs frames of kFrame real seconds for about `seconds`.
     void run(double seconds);
@@ -46,7 +46,7 @@ protected:
     /// `n` stay events of the vehicle with `other`.
     void stays(sky::Collider& other, int n);
 
-    Gameplay_Script_Handler& gsh() { return *controller; }
+    GameplayController& gsh() { return *controller; }
     sky::ui::Image& fill() { return *fillImage; }
 
     std::filesystem::path assets;
@@ -54,13 +54,13 @@ protected:
     std::unique_ptr<sky::data::AssetLibrary> library;
     sky::World world;
 
-    Gameplay_Script_Handler* controller = nullptr;
-    ParkingUIHandler* display = nullptr;
+    GameplayController* controller = nullptr;
+    ParkingPanel* display = nullptr;
     sky::ui::Image* fillImage = nullptr;
     sky::ui::Text* notice = nullptr;
     sky::SceneObject* vehicleControls = nullptr;
     sky::SceneObject* vehicle = nullptr;
-    ParkingHandler* parking = nullptr;
+    VehicleParking* parking = nullptr;
     sky::SceneObject* front = nullptr;
     sky::SceneObject* back = nullptr;
     sky::Collider* frontCollider = nullptr;
@@ -69,13 +69,13 @@ protected:
     sky::SceneObject* pos2 = nullptr;
     sky::SceneObject* points1 = nullptr;
     sky::SceneObject* points2 = nullptr;
-    MyStoreHandler* wallet = nullptr;
+    CoinWallet* wallet = nullptr;
 
     /// Passengers built by build() when above 0, with the path, the waypoint manager and
     /// the passenger logic.
     int passengerCount = 0;
     sky::SceneObject* passengers = nullptr;
     sky::SceneObject* waypoints = nullptr;
-    Passengerhandler* passengerLogic = nullptr;
+    PassengerBoarding* passengerLogic = nullptr;
     sky::SceneObject* entryPoint = nullptr;
 };

@@ -7,8 +7,8 @@ namespace {
 class ParkingTest : public GroundLevelFixture {};
 
 TEST_F(ParkingTest, StartPlacesTheFirstSpotAndArmsBothEnds) {
-    build(LevelbasedConfig{});
-    EXPECT_EQ(parking->parkin_no, 1);
+    build(LevelConfig{});
+    EXPECT_EQ(parking->spotNumber, 1);
     EXPECT_TRUE(points1->activeSelf());
     ASSERT_EQ(spotCount(), 1);
     sky::Collider* volume = spotVolume();
@@ -16,12 +16,12 @@ TEST_F(ParkingTest, StartPlacesTheFirstSpotAndArmsBothEnds) {
     EXPECT_EQ(volume->object().parent()->transform().position(), pos1->transform().position());
     EXPECT_TRUE(front->activeSelf());
     EXPECT_TRUE(back->activeSelf());
-    EXPECT_EQ(parking->ParkingImage.get(), fillImage);
-    EXPECT_EQ(parking->Gsh.get(), controller);
+    EXPECT_EQ(parking->fillImage.get(), fillImage);
+    EXPECT_EQ(parking->controller.get(), controller);
 }
 
 TEST_F(ParkingTest, NeitherModeLeavesTheEndsOffAndNeverFills) {
-    build(LevelbasedConfig{}, /*simple=*/false, /*reverse=*/false);
+    build(LevelConfig{}, /*simple=*/false, /*reverse=*/false);
     EXPECT_FALSE(front->activeSelf());
     EXPECT_FALSE(back->activeSelf());
     fillImage->setEnabled(false);
@@ -33,7 +33,7 @@ TEST_F(ParkingTest, NeitherModeLeavesTheEndsOffAndNeverFills) {
 }
 
 TEST_F(ParkingTest, FillTakes112StaysAndThe113thCompletesOnce) {
-    build(LevelbasedConfig{});
+    build(LevelConfig{});
     sky::Collider& volume = *spotVolume();
     parking->onTriggerEnter(volume);
     endsInside(volume, true, true);
@@ -41,19 +41,19 @@ TEST_F(ParkingTest, FillTakes112StaysAndThe113thCompletesOnce) {
     EXPECT_NEAR(fillImage->fillAmount, 0.999f, 1e-4f);
     stays(volume, 1);
     EXPECT_FLOAT_EQ(fillImage->fillAmount, 1.f);
-    EXPECT_FALSE(gsh().level_complete_or_fail_event);
+    EXPECT_FALSE(gsh().levelEnded);
     EXPECT_TRUE(volume.enabled());
 
     stays(volume, 1);
-    EXPECT_TRUE(gsh().level_complete_or_fail_event);
-    EXPECT_TRUE(controller->level_complete->activeSelf());
+    EXPECT_TRUE(gsh().levelEnded);
+    EXPECT_TRUE(controller->levelCompleteDialog->activeSelf());
     EXPECT_FALSE(volume.enabled()) << "the spot's box collider goes off";
     EXPECT_FALSE(fillImage->object().parent()->activeSelf());
     EXPECT_FALSE(fillImage->enabled());
 }
 
 TEST_F(ParkingTest, LeavingTheSpotLosesTheFill) {
-    build(LevelbasedConfig{});
+    build(LevelConfig{});
     sky::Collider& volume = *spotVolume();
     parking->onTriggerEnter(volume);
     endsInside(volume, true, true);
@@ -69,7 +69,7 @@ TEST_F(ParkingTest, LeavingTheSpotLosesTheFill) {
 }
 
 TEST_F(ParkingTest, OneEndOutsidePausesTheFill) {
-    build(LevelbasedConfig{});
+    build(LevelConfig{});
     sky::Collider& volume = *spotVolume();
     endsInside(volume, true, true);
     stays(volume, 50);
@@ -82,31 +82,31 @@ TEST_F(ParkingTest, OneEndOutsidePausesTheFill) {
     EXPECT_FLOAT_EQ(fillImage->fillAmount, held);
     endsInside(volume, true, true);
     stays(volume, 1);
-    EXPECT_NEAR(fillImage->fillAmount, held + ParkingHandler::kFillStep, 1e-5f);
+    EXPECT_NEAR(fillImage->fillAmount, held + VehicleParking::kFillStep, 1e-5f);
 }
 
 TEST_F(ParkingTest, TheLatchRemembersWhichEndEnteredFirst) {
-    build(LevelbasedConfig{});
-    auto* latch = world.findComponent<ParkingTrigger>();
+    build(LevelConfig{});
+    auto* latch = world.findComponent<SpotEntry>();
     latch->onTriggerEnter(*frontCollider);
-    EXPECT_TRUE(latch->FrontTrigger);
-    EXPECT_TRUE(latch->once);
+    EXPECT_TRUE(latch->frontEntered);
+    EXPECT_TRUE(latch->latched);
     latch->onTriggerEnter(*backCollider);
-    EXPECT_FALSE(latch->BackTrigger) << "latched: a later entry changes nothing";
+    EXPECT_FALSE(latch->backEntered) << "latched: a later entry changes nothing";
     latch->onTriggerExit(*backCollider);
-    EXPECT_TRUE(latch->once) << "only the front end leaving re-arms the latch";
+    EXPECT_TRUE(latch->latched) << "only the front end leaving re-arms the latch";
     latch->onTriggerExit(*frontCollider);
-    EXPECT_FALSE(latch->once);
+    EXPECT_FALSE(latch->latched);
     latch->onTriggerEnter(*backCollider);
-    EXPECT_TRUE(latch->BackTrigger);
-    EXPECT_TRUE(latch->FrontTrigger) << "flags are never cleared";
+    EXPECT_TRUE(latch->backEntered);
+    EXPECT_TRUE(latch->frontEntered) << "flags are never cleared";
 }
 
 TEST_F(ParkingTest, ReverseParkingFrontFirstIsWrongAndBackFirstFillsWithoutCompleting) {
-    build(LevelbasedConfig{}, /*simple=*/false, /*reverse=*/true);
+    build(LevelConfig{}, /*simple=*/false, /*reverse=*/true);
     EXPECT_TRUE(back->activeSelf());
     EXPECT_TRUE(front->activeSelf());
-    auto* latch = world.findComponent<ParkingTrigger>();
+    auto* latch = world.findComponent<SpotEntry>();
     sky::Collider& latchVolume = *latchCollider();
     sky::Collider& volume = *spotVolume();
 
@@ -131,12 +131,12 @@ TEST_F(ParkingTest, ReverseParkingFrontFirstIsWrongAndBackFirstFillsWithoutCompl
     EXPECT_EQ(notice->text, "Now take camper trailor to the Forest");
     EXPECT_FALSE(fillImage->object().parent()->activeSelf());
     stays(latchVolume, 5);
-    EXPECT_FALSE(gsh().level_complete_or_fail_event) << "reverse parking never completes";
+    EXPECT_FALSE(gsh().levelEnded) << "reverse parking never completes";
 }
 
 TEST_F(ParkingTest, ReverseFillNeedsTheBackEndInside) {
-    build(LevelbasedConfig{}, false, true);
-    auto* latch = world.findComponent<ParkingTrigger>();
+    build(LevelConfig{}, false, true);
+    auto* latch = world.findComponent<SpotEntry>();
     latch->onTriggerEnter(*backCollider);
     sky::Collider& volume = *spotVolume();
     endsInside(volume, /*front=*/true, /*back=*/false);
@@ -150,37 +150,37 @@ TEST_F(ParkingTest, ReverseFillNeedsTheBackEndInside) {
 // A passenger hand-over: frozen vehicle, hidden buttons, the notification raised; the stay
 // events that arrive before spot 1 goes repeat it, yet the second spot comes only once.
 TEST_F(ParkingTest, HandOverRepeatsUntilTheSpotGoesAndPlacesTheSecondSpotOnce) {
-    build(LevelbasedConfig{});
-    parking->ispassenger = true;
+    build(LevelConfig{});
+    parking->handsOverToPassengers = true;
     int raised = 0;
     sky::SceneObject& listener = world.createObject("Listener");
-    auto& counter = listener.addComponent<CheckingTrigger>();
-    ParkingHandler::walkpassenger.subscribe(counter, "count", [&raised] { ++raised; });
+    auto& counter = listener.addComponent<VehicleEnd>();
+    VehicleParking::passengerHandOver.subscribe(counter, "count", [&raised] { ++raised; });
 
     sky::Collider& volume = *spotVolume();
     endsInside(volume, true, true);
     stays(volume, 112);
     stays(volume, 1);
-    EXPECT_EQ(parking->parkin_no, 2);
+    EXPECT_EQ(parking->spotNumber, 2);
     EXPECT_EQ(raised, 1);
     EXPECT_TRUE(vehicle->component<sky::Rigidbody>()->kinematic());
-    EXPECT_FALSE(controller->gp_1->activeSelf());
+    EXPECT_FALSE(controller->topBar->activeSelf());
     EXPECT_FALSE(points1->activeSelf());
     EXPECT_TRUE(points2->activeSelf());
     EXPECT_TRUE(volume.enabled()) << "a hand-over leaves the spot's collider on";
-    EXPECT_FALSE(gsh().level_complete_or_fail_event);
+    EXPECT_FALSE(gsh().levelEnded);
 
     stays(volume, 3);  // the frozen vehicle still stands in spot 1
-    EXPECT_EQ(parking->parkin_no, 5);
+    EXPECT_EQ(parking->spotNumber, 5);
     EXPECT_EQ(raised, 4);
 
     run(0.25);
     EXPECT_EQ(spotCount(), 1) << "spot 1 goes 0.3 s after the hand-over";
     run(0.1);
     EXPECT_EQ(spotCount(), 0);
-    EXPECT_TRUE(parking->ispassenger);
+    EXPECT_TRUE(parking->handsOverToPassengers);
     run(0.1);
-    EXPECT_FALSE(parking->ispassenger);
+    EXPECT_FALSE(parking->handsOverToPassengers);
     EXPECT_FLOAT_EQ(fillImage->fillAmount, 0.f);
     EXPECT_FALSE(fillImage->enabled());
     run(0.1);
@@ -191,20 +191,20 @@ TEST_F(ParkingTest, HandOverRepeatsUntilTheSpotGoesAndPlacesTheSecondSpotOnce) {
 }
 
 TEST_F(ParkingTest, SecondSpotDelayRunsInRealTime) {
-    build(LevelbasedConfig{});
-    parking->ispassenger = true;
+    build(LevelConfig{});
+    parking->handsOverToPassengers = true;
     sky::Collider& volume = *spotVolume();
     endsInside(volume, true, true);
     stays(volume, 113);
     world.setTimeScale(1e-5);
     run(0.6);
-    EXPECT_FALSE(parking->ispassenger) << "the 0.4 s reset follows real time";
+    EXPECT_FALSE(parking->handsOverToPassengers) << "the 0.4 s reset follows real time";
     EXPECT_EQ(spotCount(), 2) << "spot 1 waits for game time; spot 2 came in real time";
 }
 
 TEST_F(ParkingTest, AfterTheHandOverTheSecondSpotCompletesTheLevel) {
-    build(LevelbasedConfig{});
-    parking->ispassenger = true;
+    build(LevelConfig{});
+    parking->handsOverToPassengers = true;
     sky::Collider& first = *spotVolume();
     endsInside(first, true, true);
     stays(first, 113);
@@ -213,15 +213,15 @@ TEST_F(ParkingTest, AfterTheHandOverTheSecondSpotCompletesTheLevel) {
     endsInside(second, true, true);
     fillImage->setFillAmount(0);
     stays(second, 113);
-    EXPECT_TRUE(gsh().level_complete_or_fail_event);
+    EXPECT_TRUE(gsh().levelEnded);
     EXPECT_FALSE(second.enabled());
 }
 
 TEST(PassengerwalkerTest, CallsInOrderSkipsTheDestroyedAndUnsubscribesOneAtATime) {
     sky::World world;
-    auto& a = world.createObject("A").addComponent<CheckingTrigger>();
-    auto& b = world.createObject("B").addComponent<CheckingTrigger>();
-    Passengerwalker walk;
+    auto& a = world.createObject("A").addComponent<VehicleEnd>();
+    auto& b = world.createObject("B").addComponent<VehicleEnd>();
+    HandOverSignal walk;
     EXPECT_TRUE(walk.empty());
     std::vector<std::string> calls;
     walk.subscribe(a, "x", [&] { calls.push_back("a.x"); });

@@ -2,7 +2,7 @@
 
 #include "app/packages/animator.h"
 #include "app/packages/paths/paths.h"
-#include "ground/enter_in_bus.h"
+#include "ground/boarding_point.h"
 #include "tests/ground/ground_level_fixture.h"
 
 namespace {
@@ -11,13 +11,13 @@ class PassengerTest : public GroundLevelFixture {
 protected:
     void buildLevel(bool pick, bool drop, bool pickAndDrop) {
         passengerCount = 3;
-        LevelbasedConfig record;
-        record.pick = pick;
-        record.drop = drop;
-        record.pickAndDrop = pickAndDrop;
-        record.arepassenger = true;
+        LevelConfig record;
+        record.pickUp = pick;
+        record.dropOff = drop;
+        record.pickUpAndDropOff = pickAndDrop;
+        record.hasPassengers = true;
         build(record);
-        parking->ispassenger = true;
+        parking->handsOverToPassengers = true;
         vehicleControls->setActive(true);
         // The camera hand-over done when the objective dialog is dismissed.
         passengerLogic->setPassengerCamera(&vehicle->child(0));
@@ -36,9 +36,9 @@ protected:
 
 TEST_F(PassengerTest, BeforeTheFirstFrameTheWalkersGetTheirPath) {
     buildLevel(true, false, false);
-    EXPECT_EQ(Passengerhandler::instance.get(), passengerLogic);
-    EXPECT_EQ(passengerLogic->PassengerWaypoints.get(), waypoints);
-    EXPECT_EQ(passengerLogic->Passengers.get(), passengers);
+    EXPECT_EQ(PassengerBoarding::instance.get(), passengerLogic);
+    EXPECT_EQ(passengerLogic->waypoints.get(), waypoints);
+    EXPECT_EQ(passengerLogic->passengers.get(), passengers);
     auto* path = waypoints->child(0).component<sky::WaypointPath>();
     for (auto* p : passengers->children()) {
         auto* follower = p->component<sky::PathFollower>();
@@ -86,13 +86,13 @@ TEST_P(PassengerTaskTest, AtSixPointSevenSecondsTheTaskDecides) {
     EXPECT_EQ(passengers->childCount(), 0u) << "walkers removed 0.1 s after the door closed";
     run(0.45);
     EXPECT_TRUE(camera().activeSelf());
-    EXPECT_FALSE(gsh().level_complete_or_fail_event);
+    EXPECT_FALSE(gsh().levelEnded);
     run(0.1);
     EXPECT_FALSE(camera().activeSelf());
-    EXPECT_EQ(gsh().level_complete_or_fail_event, c.completes);
+    EXPECT_EQ(gsh().levelEnded, c.completes);
     EXPECT_EQ(!kinematic(), c.releases);
     EXPECT_EQ(vehicleControls->activeSelf(), c.releases);
-    EXPECT_EQ(controller->gp_1->activeSelf(), c.releases);
+    EXPECT_EQ(controller->topBar->activeSelf(), c.releases);
     EXPECT_EQ(sky::log::capturedContains("HELOOOO GEEE PAssengerHandler"), c.logsDrop);
     sky::log::stopCapture();
 }
@@ -116,14 +116,14 @@ TEST_F(PassengerTest, PickAndDropDrivesOnToTheSecondSpotWhichCompletesWithoutASe
     EXPECT_EQ(second->object().parent()->transform().position(), pos2->transform().position());
     endsInside(*second, true, true);
     stays(*second, 113);
-    EXPECT_TRUE(gsh().level_complete_or_fail_event);
+    EXPECT_TRUE(gsh().levelEnded);
     EXPECT_FALSE(camera().activeSelf()) << "no second walk";
 }
 
 TEST_F(PassengerTest, RepeatedHandOversRunParallelSequencesHarmlessly) {
     buildLevel(false, false, true);
     finishParking(/*extraStays=*/2);
-    EXPECT_EQ(parking->parkin_no, 4);
+    EXPECT_EQ(parking->spotNumber, 4);
     run(6.8);
     EXPECT_FALSE(kinematic());
     EXPECT_TRUE(vehicleControls->activeSelf());
@@ -137,7 +137,7 @@ TEST_F(PassengerTest, AWalkerReachingTheEntryPointVanishesAfterOnePointOneSecond
     sky::Collider& entry = *entryPoint->component<sky::Collider>();
     run(4);
     sky::Ref<sky::SceneObject> early = &passengers->child(0);
-    early->component<EnterInBus>()->onTriggerEnter(entry);
+    early->component<BoardingPoint>()->onTriggerEnter(entry);
     run(1.05);
     EXPECT_TRUE(early);
     run(0.1);
@@ -145,7 +145,7 @@ TEST_F(PassengerTest, AWalkerReachingTheEntryPointVanishesAfterOnePointOneSecond
 
     run(0.35);  // 5.5 s
     sky::Ref<sky::SceneObject> late = &passengers->child(0);
-    late->component<EnterInBus>()->onTriggerEnter(entry);
+    late->component<BoardingPoint>()->onTriggerEnter(entry);
     run(0.55);
     EXPECT_TRUE(late);
     run(0.1);
@@ -155,7 +155,7 @@ TEST_F(PassengerTest, AWalkerReachingTheEntryPointVanishesAfterOnePointOneSecond
 TEST_F(PassengerTest, OnlyTheEntryPointMakesAWalkerVanish) {
     buildLevel(true, false, false);
     sky::Ref<sky::SceneObject> walker = &passengers->child(0);
-    walker->component<EnterInBus>()->onTriggerEnter(*frontCollider);
+    walker->component<BoardingPoint>()->onTriggerEnter(*frontCollider);
     run(2);
     EXPECT_TRUE(walker);
 }

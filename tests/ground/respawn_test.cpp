@@ -3,8 +3,8 @@
 
 #include "app/engine/engine.h"
 #include "app/physics/components.h"
-#include "gameplay/gameplay_script_handler.h"
-#include "ground/respawantriggerdetect.h"
+#include "gameplay/gameplay_controller.h"
+#include "ground/respawn_zone.h"
 
 namespace {
 
@@ -21,19 +21,19 @@ protected:
         bus->transform().setLocalEulerDegrees({0, 90, 0});
 
         sky::SceneObject& controller = world.createDetached("Controller");
-        auto& g = controller.addComponent<Gameplay_Script_Handler>();
-        g.respwanbutton = button;
-        g.trigger = point;
+        auto& g = controller.addComponent<GameplayController>();
+        g.respawnButton = button;
+        g.respawnPoint = point;
         world.attach(controller);
-        g.playerbus = bus;
+        g.playerVehicle = bus;
         gsh = &g;
 
         zone = addZone("Zone");
         world.frame(1.0 / 60);
     }
-    respawantriggerdetect* addZone(const char* name) {
+    RespawnZone* addZone(const char* name) {
         sky::SceneObject& z = world.createDetached(name);
-        auto* c = &z.addComponent<respawantriggerdetect>();
+        auto* c = &z.addComponent<RespawnZone>();
         world.attach(z);
         return c;
     }
@@ -47,45 +47,45 @@ protected:
     sky::SceneObject* button = nullptr;
     sky::SceneObject* point = nullptr;
     sky::SceneObject* bus = nullptr;
-    Gameplay_Script_Handler* gsh = nullptr;
-    respawantriggerdetect* zone = nullptr;
+    GameplayController* gsh = nullptr;
+    RespawnZone* zone = nullptr;
 };
 
 TEST_F(Respawn, OnlyThePlayerReachesTheZone) {
-    EXPECT_EQ(respawantriggerdetect::instance.get(), zone);
+    EXPECT_EQ(RespawnZone::instance.get(), zone);
     zone->onTriggerEnter(colliderTagged("Body"));
-    EXPECT_FALSE(zone->trigger);
+    EXPECT_FALSE(zone->vehicleEntered);
     EXPECT_FALSE(button->activeSelf());
     zone->onTriggerEnter(colliderTagged("Player"));
-    EXPECT_TRUE(zone->trigger);
+    EXPECT_TRUE(zone->vehicleEntered);
     EXPECT_TRUE(button->activeSelf());
 }
 
 TEST_F(Respawn, ButtonBeforeTheZoneOnlyShowsItselfAfterwardsEveryPressMoves) {
-    gsh->respawan();
+    gsh->respawn();
     EXPECT_TRUE(button->activeSelf());
     EXPECT_EQ(bus->transform().position(), glm::vec3(3, 0, 3));
 
     zone->onTriggerEnter(colliderTagged("Player"));
     glm::quat turned = bus->transform().rotation();
-    gsh->respawan();
+    gsh->respawn();
     EXPECT_EQ(bus->transform().position(), glm::vec3(40, 1, -5));
     EXPECT_EQ(bus->transform().rotation(), turned);  // position only
 
     bus->transform().setPosition({9, 0, 9});
-    gsh->respawan();
+    gsh->respawn();
     EXPECT_EQ(bus->transform().position(), glm::vec3(40, 1, -5));
 }
 
 TEST_F(Respawn, TheZoneThatStartsLastIsConsulted) {
-    respawantriggerdetect* later = addZone("Later");
+    RespawnZone* later = addZone("Later");
     world.frame(1.0 / 60);
-    EXPECT_EQ(respawantriggerdetect::instance.get(), later);
+    EXPECT_EQ(RespawnZone::instance.get(), later);
     zone->onTriggerEnter(colliderTagged("Player"));  // the older zone: not consulted
-    gsh->respawan();
+    gsh->respawn();
     EXPECT_EQ(bus->transform().position(), glm::vec3(3, 0, 3));
     later->onTriggerEnter(colliderTagged("Player"));
-    gsh->respawan();
+    gsh->respawn();
     EXPECT_EQ(bus->transform().position(), glm::vec3(40, 1, -5));
 }
 

@@ -14,11 +14,11 @@
 #include "app/render/components.h"
 #include "app/scenedata/scenedata.h"
 #include "app/ui/ui.h"
-#include "ground/checking_trigger.h"
-#include "ground/collect_fair_handler.h"
-#include "ground/enter_in_bus.h"
-#include "ground/parking_handler.h"
-#include "ground/parking_trigger.h"
+#include "ground/vehicle_end.h"
+#include "ground/fare_dialog.h"
+#include "ground/boarding_point.h"
+#include "ground/vehicle_parking.h"
+#include "ground/spot_entry.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ class TemplatesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         sky::log::setQuiet(true);
-        ParkingHandler::walkpassenger.clear();
+        VehicleParking::passengerHandOver.clear();
         ASSERT_FALSE(assetRoot().empty());
         library = std::make_unique<sky::data::AssetLibrary>(assetRoot());
         world.provide(library.get());
@@ -79,15 +79,15 @@ TEST_P(VehicleTemplateTest, CarriesTheLayoutTheGroundLogicUses) {
     EXPECT_FALSE(v.child(0).activeSelf());
     EXPECT_FALSE(v.child(1).activeSelf()) << "passengers on board at child 1, hidden";
     EXPECT_NE(findTagged(v, "EnterPoint"), nullptr);
-    auto* parking = v.component<ParkingHandler>();
+    auto* parking = v.component<VehicleParking>();
     ASSERT_NE(parking, nullptr);
-    EXPECT_TRUE(parking->IsSimple != parking->IsReverse);
-    ASSERT_TRUE(parking->Fronttrigger && parking->BackTrigger);
-    EXPECT_TRUE(parking->Fronttrigger->compareTag("FrontTrigger"));
-    EXPECT_TRUE(parking->BackTrigger->compareTag("BackTrigger"));
-    EXPECT_NE(parking->Fronttrigger->component<CheckingTrigger>(), nullptr);
-    EXPECT_NE(parking->BackTrigger->component<CheckingTrigger>(), nullptr);
-    EXPECT_FALSE(parking->Fronttrigger->activeSelf()) << "inactive until parking arms them";
+    EXPECT_TRUE(parking->simpleParking != parking->reverseParking);
+    ASSERT_TRUE(parking->frontEnd && parking->backEnd);
+    EXPECT_TRUE(parking->frontEnd->compareTag("FrontTrigger"));
+    EXPECT_TRUE(parking->backEnd->compareTag("BackTrigger"));
+    EXPECT_NE(parking->frontEnd->component<VehicleEnd>(), nullptr);
+    EXPECT_NE(parking->backEnd->component<VehicleEnd>(), nullptr);
+    EXPECT_FALSE(parking->frontEnd->activeSelf()) << "inactive until parking arms them";
     auto* anim = v.component<sky::Animator>();
     ASSERT_NE(anim, nullptr);
     EXPECT_TRUE(hasMotion(*anim, "IsOpenDoor"));
@@ -121,7 +121,7 @@ TEST_F(TemplatesTest, SpotsHaveAVolumeAndALatchBesideIt) {
         ASSERT_NE(volume, nullptr) << name;
         ASSERT_NE(volume->component<sky::Collider>(), nullptr);
         EXPECT_TRUE(volume->component<sky::Collider>()->isTrigger);
-        auto* latch = spot.componentInChildren<ParkingTrigger>();
+        auto* latch = spot.componentInChildren<SpotEntry>();
         ASSERT_NE(latch, nullptr) << name;
         EXPECT_EQ(latch->object().parent(), &spot) << "the latch sits on a direct child";
         EXPECT_FALSE(latch->object().compareTag("ParkingSpot"));
@@ -137,7 +137,7 @@ TEST_F(TemplatesTest, PassengersWalkToTheEntryPoint) {
     EXPECT_TRUE(hasMotion(*p.component<sky::Animator>(), "isWalking"));
     ASSERT_NE(p.component<sky::PathFollower>(), nullptr);
     EXPECT_FALSE(p.component<sky::PathFollower>()->enabled());
-    EXPECT_NE(p.component<EnterInBus>(), nullptr);
+    EXPECT_NE(p.component<BoardingPoint>(), nullptr);
     EXPECT_TRUE(p.component<sky::Collider>()->isTrigger);
     sky::SceneObject& group = make("passenger_group");
     EXPECT_TRUE(group.compareTag("Passenger"));
@@ -147,16 +147,16 @@ TEST_F(TemplatesTest, PassengersWalkToTheEntryPoint) {
 TEST_F(TemplatesTest, FareDialogHasFourCoinsWithValueTexts) {
     sky::SceneObject& holder = make("fare_dialog");
     ASSERT_GE(holder.childCount(), 1u);
-    auto* fare = holder.child(0).component<collectFairHandler>();
+    auto* fare = holder.child(0).component<FareDialog>();
     ASSERT_NE(fare, nullptr);
     EXPECT_FALSE(holder.child(0).activeSelf());
-    ASSERT_EQ(fare->Buttons.size(), 4u);
-    for (auto& b : fare->Buttons) {
+    ASSERT_EQ(fare->coinButtons.size(), 4u);
+    for (auto& b : fare->coinButtons) {
         ASSERT_TRUE(b);
         EXPECT_NE(b->component<sky::ui::Button>(), nullptr);
         EXPECT_NE(b->child(0).component<sky::ui::Text>(), nullptr);
     }
-    EXPECT_TRUE(fare->RequiedCoins && fare->CurrentCollectedFair && fare->Error);
+    EXPECT_TRUE(fare->requiredCoins && fare->sumText && fare->errorMessage);
 }
 
 }  // namespace

@@ -7,9 +7,9 @@ namespace {
 // The aeroplane selection open for level 4, aeroplane `plane` tapped, with this balance.
 void openSelection(MenuScene& s, int plane, int coins) {
     s.start();
-    s.menu->PlayLevel(4);
+    s.menu->playLevel(4);
     s.store->setInt("totalCoins_Earned", coins);
-    s.menu->planeSelectedStartPlaying(plane);
+    s.menu->selectPlane(plane);
 }
 
 }  // namespace
@@ -28,12 +28,12 @@ TEST(AeroplaneStore, BuyingWithExactlyThePriceUnlocksTheAeroplaneAndRefreshesThe
     // The screen shows the purchase at once.
     EXPECT_FALSE(s.overlayShown(2));
     EXPECT_TRUE(s.overlayShown(1));
-    EXPECT_TRUE(s.menu->startPlaying_Level->activeSelf());
+    EXPECT_TRUE(s.menu->startPlayingButton->activeSelf());
     EXPECT_FALSE(s.pricePanel()->activeSelf());
     EXPECT_FALSE(s.unlockInteractable());
-    EXPECT_EQ(s.menu->planeSelection_Coins->text, "0");
+    EXPECT_EQ(s.menu->planeSelectionCoinsText->text, "0");
 
-    s.menu->yesPlaneConfirmation();  // use it now: the selection opens again for level 4
+    s.menu->confirmPlaneUnlock();  // use it now: the selection opens again for level 4
     EXPECT_FALSE(s.menu->notEnoughCoins->activeSelf());
     EXPECT_TRUE(s.menu->inPlaneSelection);
     EXPECT_EQ(s.store->getInt("Selected_level"), 4);
@@ -51,8 +51,8 @@ TEST(AeroplaneStore, OneCoinShortIsRefusedAndChangesNothing) {
     EXPECT_TRUE(s.menu->loadStore);
     EXPECT_TRUE(s.overlayShown(3));
 
-    s.menu->yesPlaneConfirmation();  // the screen is shown again, still open
-    EXPECT_TRUE(s.menu->planeSelection->activeSelf());
+    s.menu->confirmPlaneUnlock();  // the screen is shown again, still open
+    EXPECT_TRUE(s.menu->planeSelectionScreen->activeSelf());
     EXPECT_TRUE(s.menu->loadStore);
     EXPECT_FALSE(s.menu->notEnoughCoins->activeSelf());
 }
@@ -61,12 +61,12 @@ TEST(AeroplaneStore, BuyingAnOwnedAeroplaneChargesNothing) {
     MenuScene s;
     s.store->setString("unlockedPlane_1", "yes");
     openSelection(s, 1, 150);
-    sky::menus::buyProduct(*s.wallet, 0);
+    sky::menus::buyPlane(*s.wallet, 0);
     EXPECT_EQ(s.store->getInt("totalCoins_Earned"), 150);
     EXPECT_FALSE(s.menu->loadStore);
     EXPECT_EQ(s.dialogText->text, "You have sucessfully unlocked Plane1 Do you want to use it now?");
     s.store->setInt("totalCoins_Earned", 0);  // owned, so even without coins
-    sky::menus::buyProduct(*s.wallet, 0);
+    sky::menus::buyPlane(*s.wallet, 0);
     EXPECT_EQ(s.store->getInt("totalCoins_Earned"), 0);
     EXPECT_FALSE(s.menu->loadStore);
 }
@@ -74,7 +74,7 @@ TEST(AeroplaneStore, BuyingAnOwnedAeroplaneChargesNothing) {
 TEST(AeroplaneStore, TheFourthProductIsRecordedUnderItsOwnKey) {
     MenuScene s;
     openSelection(s, 4, 1000);
-    sky::menus::buyProduct(*s.wallet, 3);
+    sky::menus::buyPlane(*s.wallet, 3);
     EXPECT_EQ(s.store->getString("unlockedPlane_4"), "yes");
     EXPECT_EQ(s.store->getInt("totalCoins_Earned"), 600);
     EXPECT_EQ(s.dialogText->text, "You have sucessfully unlocked Plane4 Do you want to use it now?");
@@ -84,22 +84,22 @@ TEST(AeroplaneStore, DecliningThePurchaseOnlyClosesTheDialog) {
     MenuScene s;
     openSelection(s, 1, 100);
     s.menu->unlockPlane();
-    s.menu->noPlaneConfirmation();
+    s.menu->cancelPlaneUnlock();
     EXPECT_FALSE(s.menu->notEnoughCoins->activeSelf());
-    EXPECT_TRUE(s.menu->planeSelection->activeSelf());
-    EXPECT_TRUE(s.menu->startPlaying_Level->activeSelf());  // refreshed at the purchase
+    EXPECT_TRUE(s.menu->planeSelectionScreen->activeSelf());
+    EXPECT_TRUE(s.menu->startPlayingButton->activeSelf());  // refreshed at the purchase
 }
 
 TEST(AeroplaneStore, EachRewardedVideoPaysTwoHundredCoinsAndShowsThem) {
     MenuScene s;
     s.start();
     s.store->setInt("totalCoins_Earned", 50);
-    sky::menus::rewardedAdComplete();
-    sky::menus::rewardedAdComplete();
+    sky::menus::payRewardedVideo();
+    sky::menus::payRewardedVideo();
     EXPECT_EQ(s.store->getInt("totalCoins_Earned"), 450);
-    EXPECT_EQ(s.menu->planeSelection_Coins->text, "450");
-    EXPECT_EQ(s.menu->totalCoinsEarned_text->text, "450");
+    EXPECT_EQ(s.menu->planeSelectionCoinsText->text, "450");
+    EXPECT_EQ(s.menu->coinBalanceText->text, "450");
     s.store->setInt("totalCoins_Earned", 2147483600);  // the wallet's addition saturates
-    sky::menus::rewardedAdComplete();
+    sky::menus::payRewardedVideo();
     EXPECT_EQ(s.store->getInt("totalCoins_Earned"), 2147483647);
 }

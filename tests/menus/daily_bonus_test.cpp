@@ -2,13 +2,13 @@
 #include "app/packages/animator.h"
 #include "menu_fixture.h"
 #include "app/packages/analytics/local_notifications.h"
-#include "menus/daily_bonus_handler.h"
+#include "menus/daily_bonus_panel.h"
 #include "menus/daily_notification.h"
 #include "menus/local_clock.h"
 
 using sky::LocalDateTime;
 
-TEST(DailyBonus, FormattedTime) {
+TEST(claimBonus, FormattedTime) {
     struct Case {
         int seconds;
         const char* text;
@@ -27,11 +27,11 @@ TEST(DailyBonus, FormattedTime) {
         {-5, ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DailyBonusHandler::getFormattedTime(c.seconds), c.text) << c.seconds;
+        EXPECT_EQ(DailyBonusPanel::formatRemaining(c.seconds), c.text) << c.seconds;
     }
 }
 
-TEST(DailyBonus, MomentsCountSecondsFromYearOne) {
+TEST(claimBonus, MomentsCountSecondsFromYearOne) {
     EXPECT_EQ(sky::toMoment({1, 1, 1, 0, 0, 0}), 0);
     EXPECT_EQ(sky::toMoment({1, 1, 2, 0, 0, 1}), 86401);
     // 2025-03-01 00:00:00 is 739310 days after 0001-01-01: 638763840000000000 ticks of 100 ns.
@@ -46,7 +46,7 @@ namespace {
 
 struct BonusScene : MenuScene {
     sky::ManualClock clock{{2025, 3, 1, 0, 0, 0}};
-    DailyBonusHandler* bonus = nullptr;
+    DailyBonusPanel* bonus = nullptr;
     sky::Animator* buttonAnimator = nullptr;
 
     BonusScene() { world.provide<sky::LocalClock>(&clock); }
@@ -57,11 +57,11 @@ struct BonusScene : MenuScene {
         auto& button = obj("BonusButton", &holder);
         buttonAnimator = &button.addComponent<sky::Animator>();
         holder.setActive(false);  // fields first, then its creation
-        bonus = &holder.addComponent<DailyBonusHandler>();
-        bonus->dailyBonusAmount = 250;
-        bonus->dailyBonusText = text("Countdown", &holder);
-        bonus->dailybonusButtonAnimatio = &button;
-        bonus->dailyBonusAnimation = &obj("Reward", &holder);
+        bonus = &holder.addComponent<DailyBonusPanel>();
+        bonus->bonusCoins = 250;
+        bonus->countdownText = text("Countdown", &holder);
+        bonus->buttonAnimation = &button;
+        bonus->bonusAnimation = &obj("Reward", &holder);
         holder.setActive(true);
         start();
     }
@@ -75,7 +75,7 @@ struct BonusScene : MenuScene {
 
 }  // namespace
 
-TEST(DailyBonus, FirstStartSeedsTheLastClaimAndPaysAtOnce) {
+TEST(claimBonus, FirstStartSeedsTheLastClaimAndPaysAtOnce) {
     BonusScene s;
     s.build();
     EXPECT_EQ(s.store->getInt("IsDefaultDateTimeSet"), 1);
@@ -88,57 +88,57 @@ TEST(DailyBonus, FirstStartSeedsTheLastClaimAndPaysAtOnce) {
     EXPECT_EQ(s.store->getString("FirstTimeReward"), "Yes");
     s.tick();
     EXPECT_TRUE(s.buttonAnimator->enabled());  // due, so it animates
-    EXPECT_EQ(s.bonus->dailyBonusText->text, "");
+    EXPECT_EQ(s.bonus->countdownText->text, "");
 
-    s.bonus->DailyBonus();
+    s.bonus->claimBonus();
     EXPECT_EQ(s.coins(), 500 + 250);
     EXPECT_EQ(s.store->getInt("ShowRemainingTime"), 1);
     EXPECT_EQ(s.store->getString("LastTime"), std::to_string(sky::toMoment({2025, 3, 1, 0, 0, 1})));
-    EXPECT_EQ(s.menu->totalCoinsEarned_text->text, "750");
+    EXPECT_EQ(s.menu->coinBalanceText->text, "750");
     EXPECT_TRUE(s.menu->dailyBonusAnimation->activeSelf());
-    EXPECT_FALSE(s.bonus->dailyBonusAnimation->activeSelf());
+    EXPECT_FALSE(s.bonus->bonusAnimation->activeSelf());
     s.tick();
-    EXPECT_EQ(s.bonus->dailyBonusText->text, "23 H 59 M 58 Sec.");
+    EXPECT_EQ(s.bonus->countdownText->text, "23 H 59 M 58 Sec.");
     EXPECT_FALSE(s.buttonAnimator->enabled());
 }
 
-TEST(DailyBonus, APressPaysOnlyOnceAFullDayHasPassed) {
+TEST(claimBonus, APressPaysOnlyOnceAFullDayHasPassed) {
     BonusScene s;
     s.build();
-    s.bonus->DailyBonus();
+    s.bonus->claimBonus();
     ASSERT_EQ(s.coins(), 750);
     s.clock.advance(23 * 3600 + 59 * 60);
-    s.bonus->DailyBonus();
+    s.bonus->claimBonus();
     EXPECT_EQ(s.coins(), 750);
     s.clock.advance(60);
-    s.bonus->DailyBonus();
+    s.bonus->claimBonus();
     EXPECT_EQ(s.coins(), 1000);
-    s.bonus->DailyBonus();  // and not twice
+    s.bonus->claimBonus();  // and not twice
     EXPECT_EQ(s.coins(), 1000);
 }
 
-TEST(DailyBonus, TheClockMovedBackTwoDaysMakesTheBonusDue) {
+TEST(claimBonus, TheClockMovedBackTwoDaysMakesTheBonusDue) {
     BonusScene s;
     s.build();
-    s.bonus->DailyBonus();
+    s.bonus->claimBonus();
     s.clock.advance(-2 * 86400);
-    s.bonus->DailyBonus();
+    s.bonus->claimBonus();
     EXPECT_EQ(s.coins(), 1000);
     EXPECT_EQ(s.store->getInt("LastOpened_Day"), 27);
 }
 
-TEST(DailyBonus, ALaterVisitCountsDownToADayAfterTheStoredClaim) {
+TEST(claimBonus, ALaterVisitCountsDownToADayAfterTheStoredClaim) {
     BonusScene s;
     s.store->setInt("IsDefaultDateTimeSet", 1);
     s.store->setInt("ShowRemainingTime", 1);
     s.store->setString("LastTime", std::to_string(sky::toMoment({2025, 2, 28, 12, 0, 0})));
     s.build();
     s.tick();
-    EXPECT_EQ(s.bonus->dailyBonusText->text, "11 H 59 M 59 Sec.");
+    EXPECT_EQ(s.bonus->countdownText->text, "11 H 59 M 59 Sec.");
     EXPECT_FALSE(s.buttonAnimator->enabled());
 }
 
-TEST(DailyBonus, AStoredLastTimeThatDoesNotParseCountsAsAbsent) {
+TEST(claimBonus, AStoredLastTimeThatDoesNotParseCountsAsAbsent) {
     for (const char* bad : {"yesterday", "12x", "99999999999999999999999", " 5"}) {
         BonusScene s;
         s.store->setInt("IsDefaultDateTimeSet", 1);
@@ -148,18 +148,18 @@ TEST(DailyBonus, AStoredLastTimeThatDoesNotParseCountsAsAbsent) {
         s.build();
         EXPECT_TRUE(sky::log::capturedContains("is not a decimal 64-bit number")) << bad;
         sky::log::stopCapture();
-        EXPECT_EQ(s.bonus->lastTime, sky::toMoment({2025, 3, 2, 0, 0, 0})) << bad;
+        EXPECT_EQ(s.bonus->lastClaim, sky::toMoment({2025, 3, 2, 0, 0, 0})) << bad;
         EXPECT_EQ(s.store->getString("LastTime"), bad);  // kept as it was until the next claim
     }
 }
 
-TEST(DailyBonus, ADamagedLastClaimCountsAsDue) {
+TEST(claimBonus, ADamagedLastClaimCountsAsDue) {
     BonusScene s;
     s.store->setInt("IsDefaultDateTimeSet", 1);
     s.store->setInt("LastOpened_Month", 13);
     s.build();
     sky::log::startCapture();
-    s.bonus->DailyBonus();
+    s.bonus->claimBonus();
     EXPECT_TRUE(sky::log::capturedContains("is not a valid date; the bonus counts as due"));
     sky::log::stopCapture();
     EXPECT_EQ(s.coins(), 750);
@@ -174,8 +174,8 @@ TEST(DailyNotification, ReplacesThePendingReminderAndSurvivesAFailingService) {
         auto& o = s.obj("Reminder");
         o.setActive(false);
         auto& n = o.addComponent<DailyNotification>();
-        n.Hours = 20;
-        n.MessageText = "Your bonus is ready";
+        n.delayHours = 20;
+        n.message = "Your bonus is ready";
         o.setActive(true);
         s.frames(1);
     };

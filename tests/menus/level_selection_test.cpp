@@ -1,6 +1,6 @@
 // Choosing levels and aeroplanes, and the rewarded video that unlocks the next level.
 #include "app/packages/analytics/analytics.h"
-#include "ads/custom_analytics.h"
+#include "ads/game_analytics.h"
 #include "menu_fixture.h"
 
 TEST(LevelSelection, DirectStartLevelsLoadTheGameplaySceneOthersOpenTheAeroplaneSelection) {
@@ -15,8 +15,8 @@ TEST(LevelSelection, DirectStartLevelsLoadTheGameplaySceneOthersOpenTheAeroplane
         MenuScene s;
         s.store->setInt("Selected_plane", 2);
         s.start();
-        s.menu->playButton();
-        s.menu->PlayLevel(c.levelNumber);
+        s.menu->play();
+        s.menu->playLevel(c.levelNumber);
         EXPECT_EQ(s.store->getInt("Selected_level"), c.levelNumber);
         EXPECT_EQ(s.store->getInt("Selected_plane"), 2);  // never changed by choosing a level
         if (c.direct) {
@@ -25,10 +25,10 @@ TEST(LevelSelection, DirectStartLevelsLoadTheGameplaySceneOthersOpenTheAeroplane
             EXPECT_NE(s.world.sceneIndex(), 2) << c.levelNumber;
             EXPECT_TRUE(s.menu->inPlaneSelection) << c.levelNumber;
             EXPECT_FALSE(s.menu->inLevelSelection);
-            EXPECT_TRUE(s.menu->planeSelection->activeSelf());
-            EXPECT_FALSE(s.menu->level_selection->activeSelf());
-            EXPECT_TRUE(s.menu->hanger2->activeSelf());
-            EXPECT_EQ(s.menu->planeSelection_Coins->text, "500");
+            EXPECT_TRUE(s.menu->planeSelectionScreen->activeSelf());
+            EXPECT_FALSE(s.menu->levelSelectionScreen->activeSelf());
+            EXPECT_TRUE(s.menu->hangar2->activeSelf());
+            EXPECT_EQ(s.menu->planeSelectionCoinsText->text, "500");
         }
     }
 }
@@ -38,9 +38,9 @@ TEST(LevelSelection, LevelButtonsFollowTheUnlockedLevel) {
     s.store->setInt("userCame_FirstTime", 1);
     s.store->setInt("unlockLevel", 3);
     s.start();
-    s.menu->playButton();
+    s.menu->play();
     for (int k = 1; k <= 12; ++k) EXPECT_EQ(s.interactable(k), k <= 3) << k;
-    EXPECT_EQ(s.menu->playerPrefUnlockValue, 3);
+    EXPECT_EQ(s.menu->unlockedLevel, 3);
     s.store->setInt("unlockLevel", 40);  // more than there are buttons: all of them, no more
     s.menu->levelCheck();
     for (int k = 1; k <= 12; ++k) EXPECT_TRUE(s.interactable(k));
@@ -50,34 +50,34 @@ TEST(LevelSelection, AeroplanesShowTheirLockPriceAndStartButton) {
     MenuScene s;
     s.store->setString("unlockedPlane_2", "yes");
     s.start();
-    s.menu->PlayLevel(4);
+    s.menu->playLevel(4);
     EXPECT_TRUE(s.overlayShown(1));
     EXPECT_FALSE(s.overlayShown(2));
     EXPECT_TRUE(s.overlayShown(3));
 
-    s.menu->planeSelectedStartPlaying(2);
+    s.menu->selectPlane(2);
     EXPECT_EQ(s.store->getInt("Selected_plane"), 2);
-    EXPECT_TRUE(s.menu->allPlanes[2]->activeSelf());
-    EXPECT_FALSE(s.menu->allPlanes[0]->activeSelf());
-    EXPECT_TRUE(s.menu->startPlaying_Level->activeSelf());
+    EXPECT_TRUE(s.menu->hangarPlanes[2]->activeSelf());
+    EXPECT_FALSE(s.menu->hangarPlanes[0]->activeSelf());
+    EXPECT_TRUE(s.menu->startPlayingButton->activeSelf());
     EXPECT_FALSE(s.pricePanel()->activeSelf());
     EXPECT_FALSE(s.unlockInteractable());
 
-    s.menu->planeSelectedStartPlaying(3);
-    EXPECT_FALSE(s.menu->startPlaying_Level->activeSelf());
+    s.menu->selectPlane(3);
+    EXPECT_FALSE(s.menu->startPlayingButton->activeSelf());
     EXPECT_TRUE(s.pricePanel()->activeSelf());
     EXPECT_TRUE(s.unlockInteractable());
-    EXPECT_EQ(s.menu->planeLockedToBeUnlocked->text, "300");
+    EXPECT_EQ(s.menu->planePriceText->text, "300");
 
-    s.menu->planeSelectedStartPlaying(4);  // above 3: always locked
-    EXPECT_FALSE(s.menu->startPlaying_Level->activeSelf());
-    EXPECT_EQ(s.menu->planeLockedToBeUnlocked->text, "400");
+    s.menu->selectPlane(4);  // above 3: always locked
+    EXPECT_FALSE(s.menu->startPlayingButton->activeSelf());
+    EXPECT_EQ(s.menu->planePriceText->text, "400");
 
-    s.menu->planeSelectedStartPlaying(0);
-    EXPECT_TRUE(s.menu->startPlaying_Level->activeSelf());
+    s.menu->selectPlane(0);
+    EXPECT_TRUE(s.menu->startPlayingButton->activeSelf());
     EXPECT_FALSE(s.unlockInteractable());
 
-    s.menu->startPlayingGame();
+    s.menu->startGame();
     EXPECT_EQ(s.world.sceneIndex(), 2);
 }
 
@@ -85,7 +85,7 @@ namespace {
 
 // Watches a rewarded video for the menu's unlock button to the end.
 void watchUnlockVideo(MenuScene& s) {
-    s.menu->ShowRewardedAd();
+    s.menu->showRewardedAd();
     s.settle(5);
     s.network.closeFullScreen();
     s.settle(0);
@@ -97,13 +97,13 @@ void watchUnlockVideo(MenuScene& s) {
 TEST(LevelSelection, ARewardedVideoUnlocksTheNextLevel) {
     auto events = sky::analytics::Analytics::inMemory();
     MenuScene s;
-    CustomAnalytics::connect(events.get(), s.store.get());
+    GameAnalytics::connect(events.get(), s.store.get());
     s.addAds();
     s.store->setInt("userCame_FirstTime", 1);
     s.store->setInt("unlockLevel", 4);
     s.start();
-    s.menu->playButton();  // its interstitial is not ready before the network is
-    s.ads->Initialize(true);
+    s.menu->play();  // its interstitial is not ready before the network is
+    s.ads->initialize(true);
     s.settle();
     s.settle();
     s.network.closeFullScreen();  // the app-open advert
@@ -115,20 +115,20 @@ TEST(LevelSelection, ARewardedVideoUnlocksTheNextLevel) {
     EXPECT_TRUE(s.interactable(5));
     EXPECT_FALSE(s.interactable(6));
     EXPECT_EQ(events->eventNames().back(), "User_Unlocked_Level_No:_5_from_Rewarded_Ad");
-    EXPECT_TRUE(s.menu->rewardedAdsButton->activeSelf());
+    EXPECT_TRUE(s.menu->rewardedVideoButton->activeSelf());
 
     s.store->setInt("unlockLevel", 11);
     watchUnlockVideo(s);
     EXPECT_EQ(s.store->getInt("unlockLevel"), 12);
-    EXPECT_FALSE(s.menu->rewardedAdsButton->activeSelf());
-    CustomAnalytics::connect(nullptr, nullptr);
+    EXPECT_FALSE(s.menu->rewardedVideoButton->activeSelf());
+    GameAnalytics::connect(nullptr, nullptr);
 }
 
 TEST(LevelSelection, ARewardedUnlockWithoutAStoredLevelWritesOne) {
     MenuScene s;
     s.start();
     s.store->deleteKey("unlockLevel");
-    s.menu->RewardedVideoComplete();
+    s.menu->rewardedVideoComplete();
     EXPECT_EQ(s.store->getInt("unlockLevel"), 1);
     EXPECT_TRUE(s.interactable(1));
     EXPECT_FALSE(s.interactable(2));

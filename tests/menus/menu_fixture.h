@@ -13,8 +13,8 @@
 #include "app/packages/ads/ads.h"
 #include "app/store/store.h"
 #include "app/ui/ui.h"
-#include "menus/menus_script_handler.h"
-#include "core/my_store_handler.h"
+#include "menus/menu_controller.h"
+#include "core/coin_wallet.h"
 
 struct MenuScene {
     std::unique_ptr<sky::SettingsStore> store = sky::SettingsStore::openInMemory();
@@ -27,8 +27,8 @@ struct MenuScene {
     }()};
     sky::ads::MainThreadPump pump{network};
     sky::World world;
-    MyStoreHandler* wallet = nullptr;
-    Menus_Script_Handler* menu = nullptr;
+    CoinWallet* wallet = nullptr;
+    MenuController* menu = nullptr;
     AdsController* ads = nullptr;
     sky::ui::Text* dialogText = nullptr;
 
@@ -39,8 +39,8 @@ struct MenuScene {
         world.addSystem(&pump);
         world.setSceneLoader([](sky::World&, int) { return true; });
         AdsController::isInitialized = false;
-        AdsController::AdUtility.reset();
-        MyStoreHandler::myStoreInstance.reset();
+        AdsController::instance.reset();
+        CoinWallet::instance.reset();
     }
     ~MenuScene() { world.removeSystem(&pump); }
 
@@ -56,55 +56,55 @@ struct MenuScene {
 
     /// The wallet with prices 100, 200, 300, 400 for aeroplanes 1 to 4.
     void addWallet() {
-        wallet = &obj("Wallet").addComponent<MyStoreHandler>();
-        wallet->costOfProduct = {100, 200, 300, 400};
-        wallet->totalRewardsPerLevel = std::vector<int>(12, 100);
+        wallet = &obj("Wallet").addComponent<CoinWallet>();
+        wallet->planePrices = {100, 200, 300, 400};
+        wallet->levelRewards = std::vector<int>(12, 100);
     }
     void addAds() {
         ads = &obj("Ads").addComponent<AdsController>();
-        ads->RewardedID = "rewarded";
-        ads->InterstitialID = "inter";
-        ads->BannerID = "banner";
+        ads->rewardedUnitId = "rewarded";
+        ads->interstitialUnitId = "inter";
+        ads->bannerUnitId = "banner";
     }
     /// The menu controller with every reference it uses; `levels` level buttons (locked).
     void addMenu(int levels = 12) {
         auto& root = obj("Menu");
-        menu = &root.addComponent<Menus_Script_Handler>();
-        menu->main_menu_screen = &obj("MainMenuScreen", &root);
-        menu->level_selection = &obj("LevelSelection", &root, false);
-        menu->planeSelection = &obj("PlaneSelection", &root, false);
-        menu->settings_Dialoug = &obj("Settings", &root, false);
+        menu = &root.addComponent<MenuController>();
+        menu->mainMenuScreen = &obj("MainMenuScreen", &root);
+        menu->levelSelectionScreen = &obj("LevelSelection", &root, false);
+        menu->planeSelectionScreen = &obj("PlaneSelection", &root, false);
+        menu->settingsDialog = &obj("Settings", &root, false);
         menu->loadingScreenObject = &obj("Loading", &root, false);
         auto& dialog = obj("UnlockDialog", &root, false);
         obj("Frame", &dialog);
         dialogText = text("Message", &obj("MessageHolder", &dialog));
         menu->notEnoughCoins = &dialog;
-        menu->lowCheck = &obj("Low", menu->settings_Dialoug.get());
-        menu->mediumCheck = &obj("Medium", menu->settings_Dialoug.get(), false);
-        menu->highCheck = &obj("High", menu->settings_Dialoug.get(), false);
-        menu->hanger1 = &obj("Hanger1", &root);
-        menu->hanger2 = &obj("Hanger2", &root, false);
+        menu->lowCheck = &obj("Low", menu->settingsDialog.get());
+        menu->mediumCheck = &obj("Medium", menu->settingsDialog.get(), false);
+        menu->highCheck = &obj("High", menu->settingsDialog.get(), false);
+        menu->hangar1 = &obj("Hanger1", &root);
+        menu->hangar2 = &obj("Hanger2", &root, false);
         for (int k = 1; k <= levels; ++k) {
-            auto& b = obj("Level" + std::to_string(k), menu->level_selection.get());
+            auto& b = obj("Level" + std::to_string(k), menu->levelSelectionScreen.get());
             b.addComponent<sky::ui::Button>().setInteractable(false);
-            menu->level.push_back(&b);
+            menu->levelButtons.push_back(&b);
         }
-        menu->rewardedAdsButton = &obj("RewardedUnlock", menu->level_selection.get());
+        menu->rewardedVideoButton = &obj("RewardedUnlock", menu->levelSelectionScreen.get());
         for (int n = 0; n <= 4; ++n) {
-            menu->allPlanes.push_back(&obj("Plane" + std::to_string(n), menu->planeSelection.get(), n == 0));
+            menu->hangarPlanes.push_back(&obj("Plane" + std::to_string(n), menu->planeSelectionScreen.get(), n == 0));
         }
         for (int n = 1; n <= 3; ++n) {
-            auto& marker = obj("Lock" + std::to_string(n), menu->planeSelection.get());
+            auto& marker = obj("Lock" + std::to_string(n), menu->planeSelectionScreen.get());
             obj("Overlay", &marker);
-            menu->planeLocked.push_back(&marker);
+            menu->planeLocks.push_back(&marker);
         }
-        auto& unlock = obj("UnlockButton", menu->planeSelection.get());
+        auto& unlock = obj("UnlockButton", menu->planeSelectionScreen.get());
         unlock.addComponent<sky::ui::Button>();
         menu->unlockPlaneButton = &unlock;
-        menu->startPlaying_Level = &obj("Start", menu->planeSelection.get());
-        menu->planeLockedToBeUnlocked = text("Price", &obj("PricePanel", menu->planeSelection.get()));
-        menu->totalCoinsEarned_text = text("Coins", menu->main_menu_screen.get());
-        menu->planeSelection_Coins = text("PlaneCoins", menu->planeSelection.get());
+        menu->startPlayingButton = &obj("Start", menu->planeSelectionScreen.get());
+        menu->planePriceText = text("Price", &obj("PricePanel", menu->planeSelectionScreen.get()));
+        menu->coinBalanceText = text("Coins", menu->mainMenuScreen.get());
+        menu->planeSelectionCoinsText = text("PlaneCoins", menu->planeSelectionScreen.get());
         menu->dailyBonusAnimation = &obj("BonusAnimation", &root, false);
     }
     /// Everything, then the first frame (the menu's start).
@@ -122,12 +122,12 @@ struct MenuScene {
     }
 
     bool interactable(int levelNumber) const {
-        return menu->level[static_cast<std::size_t>(levelNumber - 1)]->component<sky::ui::Button>()->interactable;
+        return menu->levelButtons[static_cast<std::size_t>(levelNumber - 1)]->component<sky::ui::Button>()->interactable;
     }
     bool overlayShown(int plane) const {
-        return menu->planeLocked[static_cast<std::size_t>(plane - 1)]->child(0).activeSelf();
+        return menu->planeLocks[static_cast<std::size_t>(plane - 1)]->child(0).activeSelf();
     }
-    sky::SceneObject* pricePanel() const { return menu->planeLockedToBeUnlocked->object().parent(); }
+    sky::SceneObject* pricePanel() const { return menu->planePriceText->object().parent(); }
     bool unlockInteractable() const {
         return menu->unlockPlaneButton->component<sky::ui::Button>()->interactable;
     }

@@ -11,8 +11,8 @@ TEST(MenuFlow, FirstStartSetsUpProgressOnceAndShowsTheBalance) {
     EXPECT_EQ(s.store->getInt("unlockLevel"), 1);
     EXPECT_EQ(s.store->getInt("userCame_FirstTime"), 1);
     EXPECT_EQ(s.store->getInt("totalCoins_Earned"), 500);
-    EXPECT_EQ(s.menu->totalCoinsEarned_text->text, "500");
-    EXPECT_EQ(Menus_Script_Handler::msh.get(), s.menu);
+    EXPECT_EQ(s.menu->coinBalanceText->text, "500");
+    EXPECT_EQ(MenuController::instance.get(), s.menu);
 
     MenuScene later;
     later.store->setInt("userCame_FirstTime", 1);
@@ -20,7 +20,7 @@ TEST(MenuFlow, FirstStartSetsUpProgressOnceAndShowsTheBalance) {
     later.store->setInt("totalCoins_Earned", 42);
     later.start();
     EXPECT_EQ(later.store->getInt("unlockLevel"), 6);
-    EXPECT_EQ(later.menu->totalCoinsEarned_text->text, "42");
+    EXPECT_EQ(later.menu->coinBalanceText->text, "42");
 }
 
 TEST(MenuFlow, StartsWithoutASoundManagerAndHidesTheLoadingScreenAfterFourSeconds) {
@@ -31,7 +31,7 @@ TEST(MenuFlow, StartsWithoutASoundManagerAndHidesTheLoadingScreenAfterFourSecond
     EXPECT_TRUE(capturedContains("Banner Call Sent Now Show Ad = Banner"));
     sky::log::stopCapture();
     EXPECT_TRUE(s.menu->loadingScreenObject->activeSelf());
-    s.menu->playButton();  // whatever the player does meanwhile
+    s.menu->play();  // whatever the player does meanwhile
     s.frames(60 * 4 - 2);
     EXPECT_TRUE(s.menu->loadingScreenObject->activeSelf());
     s.frames(3);
@@ -47,14 +47,14 @@ TEST(MenuFlow, ComingBackAfterTheLastLevelOpensTheLevelSelection) {
     sky::log::startCapture();
     s.start();
     EXPECT_TRUE(s.menu->inLevelSelection);
-    EXPECT_TRUE(s.menu->level_selection->activeSelf());
-    EXPECT_FALSE(s.menu->main_menu_screen->activeSelf());
+    EXPECT_TRUE(s.menu->levelSelectionScreen->activeSelf());
+    EXPECT_FALSE(s.menu->mainMenuScreen->activeSelf());
     EXPECT_FALSE(s.store->hasKey("Coming_From_GP"));
     EXPECT_EQ(s.store->getInt("ChartBoastPart"), 1);
     EXPECT_TRUE(capturedContains("Analytics: play_button_clicked"));
     EXPECT_TRUE(capturedContains("Interstitial ad is not ready yet"));  // it was requested
     sky::log::stopCapture();
-    EXPECT_FALSE(s.menu->rewardedAdsButton->activeSelf());  // nothing left to unlock
+    EXPECT_FALSE(s.menu->rewardedVideoButton->activeSelf());  // nothing left to unlock
     s.frames(40);  // the advert hook clears the flag half a second after the start
     EXPECT_EQ(s.store->getInt("ChartBoastPart"), 0);
 }
@@ -62,11 +62,11 @@ TEST(MenuFlow, ComingBackAfterTheLastLevelOpensTheLevelSelection) {
 TEST(MenuFlow, BackNavigation) {
     MenuScene s;
     s.start();
-    s.menu->playButton();
-    EXPECT_FALSE(s.menu->hanger1->activeSelf());
-    s.menu->PlayLevel(4);  // opens the aeroplane selection
+    s.menu->play();
+    EXPECT_FALSE(s.menu->hangar1->activeSelf());
+    s.menu->playLevel(4);  // opens the aeroplane selection
     ASSERT_TRUE(s.menu->inPlaneSelection);
-    ASSERT_TRUE(s.menu->hanger2->activeSelf());
+    ASSERT_TRUE(s.menu->hangar2->activeSelf());
 
     sky::log::startCapture();
     s.menu->onUpdate();  // no back key this frame: nothing
@@ -81,24 +81,24 @@ TEST(MenuFlow, BackNavigation) {
     EXPECT_TRUE(s.menu->inPlaneSelection);
     sky::log::stopCapture();
 
-    s.menu->backButton();  // aeroplane selection → level selection, hangar 2 left on
+    s.menu->back();  // aeroplane selection → level selection, hangar 2 left on
     EXPECT_TRUE(s.menu->inLevelSelection);
     EXPECT_FALSE(s.menu->inPlaneSelection);
-    EXPECT_TRUE(s.menu->level_selection->activeSelf());
-    EXPECT_FALSE(s.menu->planeSelection->activeSelf());
-    EXPECT_TRUE(s.menu->hanger2->activeSelf());
+    EXPECT_TRUE(s.menu->levelSelectionScreen->activeSelf());
+    EXPECT_FALSE(s.menu->planeSelectionScreen->activeSelf());
+    EXPECT_TRUE(s.menu->hangar2->activeSelf());
 
     s.menu->onUpdate();  // the back key on the level selection goes back to the main menu
     EXPECT_FALSE(s.menu->inLevelSelection);
-    EXPECT_TRUE(s.menu->main_menu_screen->activeSelf());
-    EXPECT_TRUE(s.menu->hanger1->activeSelf());
-    EXPECT_FALSE(s.menu->hanger2->activeSelf());
+    EXPECT_TRUE(s.menu->mainMenuScreen->activeSelf());
+    EXPECT_TRUE(s.menu->hangar1->activeSelf());
+    EXPECT_FALSE(s.menu->hangar2->activeSelf());
     s.world.provide<sky::input::InputState>(nullptr);
 
     s.menu->loadStore = true;  // on the main menu, back only clears a failed purchase
-    s.menu->backButton();
+    s.menu->back();
     EXPECT_FALSE(s.menu->loadStore);
-    EXPECT_TRUE(s.menu->main_menu_screen->activeSelf());
+    EXPECT_TRUE(s.menu->mainMenuScreen->activeSelf());
 }
 
 TEST(MenuFlow, QualityPresets) {
@@ -119,7 +119,7 @@ TEST(MenuFlow, QualityPresets) {
         sky::GraphicsQuality quality{7, 2, 4, true};
         s.world.provide(&quality);
         s.start();
-        s.menu->changeQuality_Settings(c.choice);
+        s.menu->setQuality(c.choice);
         EXPECT_EQ(quality.qualityLevel, c.level) << c.choice;
         EXPECT_EQ(quality.antiAliasing, c.antiAliasing) << c.choice;
         EXPECT_EQ(quality.vSyncCount, c.level == 7 ? 2 : 0) << c.choice;
@@ -135,14 +135,14 @@ TEST(MenuFlow, QualityPresets) {
 TEST(MenuFlow, SettingsDialogAndBonusCoins) {
     MenuScene s;
     s.start();
-    s.menu->settingsDialoug(true);
-    EXPECT_TRUE(s.menu->settings_Dialoug->activeSelf());
-    s.menu->settingsDialoug(false);
-    EXPECT_FALSE(s.menu->settings_Dialoug->activeSelf());
+    s.menu->showSettings(true);
+    EXPECT_TRUE(s.menu->settingsDialog->activeSelf());
+    s.menu->showSettings(false);
+    EXPECT_FALSE(s.menu->settingsDialog->activeSelf());
     s.store->setInt("totalCoins_Earned", 650);
-    s.menu->Update_coins(false);
+    s.menu->updateCoins(false);
     EXPECT_FALSE(s.menu->dailyBonusAnimation->activeSelf());
-    s.menu->Update_coins(true);
+    s.menu->updateCoins(true);
     EXPECT_TRUE(s.menu->dailyBonusAnimation->activeSelf());
-    EXPECT_EQ(s.menu->totalCoinsEarned_text->text, "650");
+    EXPECT_EQ(s.menu->coinBalanceText->text, "650");
 }

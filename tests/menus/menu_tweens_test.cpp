@@ -5,8 +5,8 @@
 #include "app/engine/engine.h"
 #include "app/tween/tween.h"
 #include "app/ui/ui.h"
-#include "menus/animation_handler.h"
-#include "menus/tween_manager.h"
+#include "menus/mode_cards.h"
+#include "menus/appear_animation.h"
 
 namespace {
 
@@ -36,12 +36,12 @@ struct TweenScene {
         for (int i = 0; i < n; ++i) world.frame(1.0 / 60);
     }
     /// An inactive UI element with a layout rectangle at (x, y) and a tween component.
-    TweenManager& element(glm::vec2 at, sky::SceneObject** out = nullptr) {
+    AppearAnimation& element(glm::vec2 at, sky::SceneObject** out = nullptr) {
         auto& o = world.createObject("Element");
         o.setActive(false);
         o.addComponent<sky::ui::RectTransform>().anchoredPosition = at;
         if (out) *out = &o;
-        return o.addComponent<TweenManager>();
+        return o.addComponent<AppearAnimation>();
     }
     int countLines(const char* text) {
         int n = 0;
@@ -52,7 +52,7 @@ struct TweenScene {
 
 }  // namespace
 
-TEST(TweenManager, DefaultsHoldYAtZeroAndLeaveX) {
+TEST(AppearAnimation, DefaultsHoldYAtZeroAndLeaveX) {
     TweenScene s;
     sky::SceneObject* o = nullptr;
     s.element({40, 120}, &o);
@@ -63,7 +63,7 @@ TEST(TweenManager, DefaultsHoldYAtZeroAndLeaveX) {
     EXPECT_EQ(rect->anchoredPosition, glm::vec2(40, 0));
 }
 
-TEST(TweenManager, ScalePopRunsInRealTimeEvenWhenTheGameIsStopped) {
+TEST(AppearAnimation, ScalePopRunsInRealTimeEvenWhenTheGameIsStopped) {
     TweenScene s;
     sky::SceneObject* o = nullptr;
     auto& t = s.element({0, 0}, &o);
@@ -80,7 +80,7 @@ TEST(TweenManager, ScalePopRunsInRealTimeEvenWhenTheGameIsStopped) {
     EXPECT_EQ(o->transform().localScale(), glm::vec3(1));
 }
 
-TEST(TweenManager, AnEndlessPulseNeverShakes) {
+TEST(AppearAnimation, AnEndlessPulseNeverShakes) {
     TweenScene s;
     sky::SceneObject* o = nullptr;
     auto& t = s.element({10, 20}, &o);
@@ -113,7 +113,7 @@ TEST(TweenManager, AnEndlessPulseNeverShakes) {
     EXPECT_EQ(rect2->anchoredPosition, glm::vec2(10, 20));
 }
 
-TEST(TweenManager, CardSoundOnlyWhenThePositionTweenStartsOrEnds) {
+TEST(AppearAnimation, CardSoundOnlyWhenThePositionTweenStartsOrEnds) {
     TweenScene s;
     sky::log::startCapture();
     sky::SceneObject* a = nullptr;
@@ -140,7 +140,7 @@ TEST(TweenManager, CardSoundOnlyWhenThePositionTweenStartsOrEnds) {
     sky::log::stopCapture();
 }
 
-TEST(TweenManager, FadesSetTheStartAlphaAndReenablingAddsAnotherEndlessFade) {
+TEST(AppearAnimation, FadesSetTheStartAlphaAndReenablingAddsAnotherEndlessFade) {
     TweenScene s;
     sky::SceneObject* o = nullptr;
     auto& t = s.element({0, 0}, &o);
@@ -163,48 +163,48 @@ TEST(TweenManager, FadesSetTheStartAlphaAndReenablingAddsAnotherEndlessFade) {
     EXPECT_EQ(s.tweens.activeCount(), running + 3);
 }
 
-TEST(AnimationHandler, CardsDropOneAfterTheOther) {
+TEST(ModeCards, CardsDropOneAfterTheOther) {
     TweenScene s;
     auto& root = s.world.createObject("Cards");
-    auto& h = root.addComponent<AnimationHandler>();
+    auto& h = root.addComponent<ModeCards>();
     const char* names[] = {"Arena", "Whirlpool", "Stunt", "Race", "Free"};
-    sky::Ref<sky::ui::RectTransform>* cards[] = {&h.arenaMod, &h.whirlpoolMod, &h.stuntMod,
-                                                  &h.raceMod, &h.freeMod};
+    sky::Ref<sky::ui::RectTransform>* cards[] = {&h.arenaModeCard, &h.whirlpoolModeCard, &h.stuntModeCard,
+                                                  &h.raceModeCard, &h.freeModeCard};
     for (int i = 0; i < 5; ++i) {
         auto& rect = s.world.createObject(names[i], &root).addComponent<sky::ui::RectTransform>();
         rect.anchoredPosition = {100.0f * i, 300};
         *cards[i] = &rect;
     }
-    EXPECT_EQ(AnimationHandler::animationHandler.get(), &h);
-    h.ModsSelectionAnimation();
+    EXPECT_EQ(ModeCards::instance.get(), &h);
+    h.dropModeCards();
     s.frames(29);  // 0.48 s
-    EXPECT_EQ(h.arenaMod->anchoredPosition.y, 300);
+    EXPECT_EQ(h.arenaModeCard->anchoredPosition.y, 300);
     s.frames(3);
-    EXPECT_LT(h.arenaMod->anchoredPosition.y, 300);
+    EXPECT_LT(h.arenaModeCard->anchoredPosition.y, 300);
     s.frames(60);  // 1.53 s: the fifth card started at 1.3 s
-    EXPECT_EQ(h.arenaMod->anchoredPosition.y, -50);
-    EXPECT_LT(h.freeMod->anchoredPosition.y, 300);
+    EXPECT_EQ(h.arenaModeCard->anchoredPosition.y, -50);
+    EXPECT_LT(h.freeModeCard->anchoredPosition.y, 300);
     s.frames(30);
-    EXPECT_EQ(h.freeMod->anchoredPosition.y, -50);
+    EXPECT_EQ(h.freeModeCard->anchoredPosition.y, -50);
 
-    h.freeMod->anchoredPosition = {7, 8};
-    h.ModsSelectionAnimationReverse();
-    EXPECT_EQ(h.arenaMod->anchoredPosition.y, -50);
-    EXPECT_EQ(h.whirlpoolMod->anchoredPosition.x, -375);
-    EXPECT_EQ(h.stuntMod->anchoredPosition.x, 25);
-    EXPECT_EQ(h.raceMod->anchoredPosition.x, 425);
-    EXPECT_EQ(h.freeMod->anchoredPosition, glm::vec2(7, 8));
+    h.freeModeCard->anchoredPosition = {7, 8};
+    h.resetModeCards();
+    EXPECT_EQ(h.arenaModeCard->anchoredPosition.y, -50);
+    EXPECT_EQ(h.whirlpoolModeCard->anchoredPosition.x, -375);
+    EXPECT_EQ(h.stuntModeCard->anchoredPosition.x, 25);
+    EXPECT_EQ(h.raceModeCard->anchoredPosition.x, 425);
+    EXPECT_EQ(h.freeModeCard->anchoredPosition, glm::vec2(7, 8));
 }
 
-TEST(AnimationHandler, LevelCardSlideLogsWaitsAndSlides) {
+TEST(ModeCards, LevelCardSlideLogsWaitsAndSlides) {
     TweenScene s;
     auto& root = s.world.createObject("Cards");
-    auto& h = root.addComponent<AnimationHandler>();
+    auto& h = root.addComponent<ModeCards>();
     auto& panel = s.world.createObject("ArenaCards", &root).addComponent<sky::ui::RectTransform>();
     panel.anchoredPosition = {900, 0};
     h.arenaLevelCards = &panel;
     sky::log::startCapture();
-    h.startSequence(h.ArenaLevelSelectionAnimtionStart());
+    h.startSequence(h.arenaLevelCardsSlide());
     EXPECT_TRUE(sky::log::capturedContains("Arena level selctin"));
     sky::log::stopCapture();
     s.frames(5);

@@ -10,7 +10,7 @@
 #include "app/audio/components.h"
 #include "app/engine/engine.h"
 #include "app/store/store.h"
-#include "core/sound_manager_script.h"
+#include "core/sound_manager.h"
 
 namespace {
 
@@ -63,8 +63,8 @@ protected:
         sky::SceneObject& sliders = world.createObject("Sliders");
         volume = &world.createObject("Volume", &sliders).addComponent<sky::ui::Slider>();
         music = &world.createObject("Music", &sliders).addComponent<sky::ui::Slider>();
-        manager->volumeSilder = volume;
-        manager->musicSilder = music;
+        manager->volumeSlider = volume;
+        manager->musicSlider = music;
     }
     void TearDown() override {
         // Sources go before the audio system closes.
@@ -80,14 +80,14 @@ protected:
         for (double t = 0; t < seconds - 1e-9; t += 0.05)
             audio.update(0.05f);
     }
-    SoundManager_Script* add(const char* name) {
+    SoundManager* add(const char* name) {
         sky::SceneObject& o = world.createDetached(name);
-        auto* m = &o.addComponent<SoundManager_Script>();
+        auto* m = &o.addComponent<SoundManager>();
         o.addComponent<sky::AudioListener>();
-        m->buttonClick = {"audio/click.wav"};
-        m->dingSound = {"audio/ding.wav"};
-        m->gpSound = {"audio/gameplay.wav"};
-        m->levelComplete = {"audio/complete.wav"};
+        m->clickClip = {"audio/click.wav"};
+        m->ringChime = {"audio/ding.wav"};
+        m->gameplayMusic = {"audio/gameplay.wav"};
+        m->levelCompleteJingle = {"audio/complete.wav"};
         world.attach(o);
         for (int i = 0; i < 4; ++i) {
             world.createObject("Source" + std::to_string(i), &o).addComponent<sky::AudioSource>();
@@ -103,18 +103,18 @@ protected:
     sky::audio::AudioSystem audio;
     std::unique_ptr<sky::SettingsStore> store;
     sky::World world;
-    SoundManager_Script* manager = nullptr;
+    SoundManager* manager = nullptr;
     sky::ui::Slider* volume = nullptr;
     sky::ui::Slider* music = nullptr;
 };
 
 TEST_F(Sound, VolumeSlidersSetTheVolumesAndStoreThem) {
     music->setValue(0.3f);
-    manager->changeMusic_Vol();
+    manager->applyMusicSlider();
     EXPECT_FLOAT_EQ(source(0).volume, 0.3f);
     EXPECT_FLOAT_EQ(store->getFloat("savedMusicVolume", 1), 0.3f);
     volume->setValue(0);
-    manager->changeVolume();
+    manager->applyVolumeSlider();
     EXPECT_FLOAT_EQ(sky::AudioListener::volume(), 0);
     EXPECT_FLOAT_EQ(store->getFloat("savedVolume", 1), 0);
     EXPECT_FLOAT_EQ(source(0).volume, 0.3f);  // the master volume leaves the music's own alone
@@ -122,23 +122,23 @@ TEST_F(Sound, VolumeSlidersSetTheVolumesAndStoreThem) {
 }
 
 TEST_F(Sound, SettingTheVolumesMovesTheSliders) {
-    manager->set_AudioListinerMusic(0.3f);
+    manager->setMusicVolume(0.3f);
     EXPECT_FLOAT_EQ(music->value(), 0.3f);
     EXPECT_FLOAT_EQ(source(0).volume, 0.3f);
-    manager->set_AudioListinerVolume(0.6f);
+    manager->setMasterVolume(0.6f);
     EXPECT_FLOAT_EQ(volume->value(), 0.6f);
     EXPECT_FLOAT_EQ(sky::AudioListener::volume(), 0.6f);
     sky::AudioListener::setVolume(1);
 }
 
 TEST_F(Sound, ResumeRestartsTheMusicFromItsBeginning) {
-    manager->playMusic_Sound(manager->gpSound);
+    manager->playMusic(manager->gameplayMusic);
     EXPECT_EQ(source(0).clip.path, "audio/gameplay.wav");
     EXPECT_TRUE(source(0).isPlaying());
     listen(0.8);
-    manager->gp_Sound_Stop();
+    manager->stopMusic();
     EXPECT_FALSE(source(0).isPlaying());
-    manager->gp_Sound_Resume();
+    manager->resumeMusic();
     listen(0.5);  // 1.3 s after the first start: only a restart is still playing
     EXPECT_TRUE(source(0).isPlaying());
     listen(0.6);
@@ -146,29 +146,29 @@ TEST_F(Sound, ResumeRestartsTheMusicFromItsBeginning) {
 }
 
 TEST_F(Sound, LevelEndJingleOnItsOwnSource) {
-    manager->levelFail_Or_CompleteSound(manager->levelComplete);
+    manager->playLevelEndJingle(manager->levelCompleteJingle);
     EXPECT_EQ(source(3).clip.path, "audio/complete.wav");
     EXPECT_TRUE(source(3).isPlaying());
-    manager->Stop_levelFail_Or_CompleteSound();
+    manager->stopLevelEndJingle();
     EXPECT_FALSE(source(3).isPlaying());
 }
 
 TEST_F(Sound, SecondClickWithinTheClipIsNotHeard) {
-    manager->buttonClickSound();
+    manager->playClick();
     EXPECT_TRUE(source(2).isPlaying());
     EXPECT_FALSE(source(2).loop);
     listen(0.3);
-    manager->buttonClickSound();  // ignored: a restart would play on to 0.8 s
+    manager->playClick();  // ignored: a restart would play on to 0.8 s
     listen(0.25);
     EXPECT_FALSE(source(2).isPlaying());
-    manager->buttonClickSound();  // the source is free again
+    manager->playClick();  // the source is free again
     EXPECT_TRUE(source(2).isPlaying());
 }
 
 TEST_F(Sound, ChimeCutsTheClickOff) {
-    manager->buttonClickSound();
+    manager->playClick();
     listen(0.1);
-    manager->dingSoundEffect();
+    manager->playRingChime();
     EXPECT_EQ(source(2).clip.path, "audio/ding.wav");
     EXPECT_TRUE(source(2).isPlaying());
     listen(0.35);  // the chime's 0.3 s, not the click's 0.5 s
@@ -177,9 +177,9 @@ TEST_F(Sound, ChimeCutsTheClickOff) {
 
 TEST_F(Sound, NewestManagerWinsAndSurvivesSceneLoads) {
     world.loadScene(1);
-    EXPECT_EQ(SoundManager_Script::_instance.get(), manager);
-    SoundManager_Script* newer = add("NewerManager");
-    EXPECT_EQ(SoundManager_Script::_instance.get(), newer);
+    EXPECT_EQ(SoundManager::instance.get(), manager);
+    SoundManager* newer = add("NewerManager");
+    EXPECT_EQ(SoundManager::instance.get(), newer);
     world.frame(1.0 / 60);
     EXPECT_EQ(world.findByName("SoundManager"), nullptr);
 }
@@ -187,10 +187,10 @@ TEST_F(Sound, NewestManagerWinsAndSurvivesSceneLoads) {
 TEST_F(Sound, MissingSourceIsLoggedNotFatal) {
     sky::log::startCapture();
     sky::SceneObject& bare = world.createDetached("Bare");
-    auto& m = bare.addComponent<SoundManager_Script>();
+    auto& m = bare.addComponent<SoundManager>();
     world.attach(bare);
-    m.buttonClickSound();
-    m.gp_Sound_Resume();
+    m.playClick();
+    m.resumeMusic();
     EXPECT_TRUE(sky::log::capturedContains("'Bare' has no child 2"));
     sky::log::stopCapture();
 }

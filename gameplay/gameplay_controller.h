@@ -1,0 +1,194 @@
+// The controller of the gameplay scene and of the one level it plays: turns the stored level
+// and aeroplane into a running level, drives the flight controls and the display, the
+// objectives, direction arrows and announcements, pause, and the two level endings.
+// One per gameplay scene; every other component reaches it through `instance`.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "app/engine/engine.h"
+#include "app/scenedata/registry.h"
+#include "app/ui/ui.h"
+#include "gameplay/level_config.h"
+#include "core/stored_keys.h"
+#include "gameplay/cabin_announcements.h"
+
+namespace sky {
+class SettingsStore;
+class FlightModelHooks;
+class ParkingPanelHooks;
+}  // namespace sky
+class SoundManager;
+
+class GameplayController : public sky::Component {
+    SKY_COMPONENT(GameplayController)
+public:
+    // --- scene data and run-time state, in the order the scene editor lists them -----------
+    sky::Ref<sky::SceneObject> objectiveDialog;
+    sky::Ref<sky::SceneObject> secondaryObjectiveDialog;
+    std::vector<std::string> objectiveTexts;  ///< by level number minus 1
+    std::vector<std::string> secondaryObjectiveTexts;
+    sky::Ref<sky::SceneObject> topBar, controlsPanel, flightButtons;
+    sky::Ref<sky::SceneObject> loadingScreenObject;
+    sky::Ref<sky::SceneObject> pauseDialog;
+    sky::Ref<sky::SceneObject> levelFailDialog;
+    sky::Ref<sky::SceneObject> levelCompleteDialog;
+    std::vector<sky::Ref<sky::SceneObject>> levelObjects;  ///< by level number; entry 0 unused
+    bool levelEnded = false;            ///< the level-end guard
+    bool resultAdvertShown = false;
+    bool debugCompleteLevel = false;
+    bool debugFailLevel = false;
+    sky::Ref<sky::SceneObject> rateDialog;
+    int selectedLevel = 0;
+    int unlockedLevel = 0;
+    sky::Ref<sky::SceneObject> player;
+    std::string thunderSky = "thunder";
+    std::string daySky = "day";
+    std::string cloudySky = "thickcloud";
+    std::vector<sky::data::TemplateRef> planeTemplates;
+    sky::Ref<sky::SceneObject> throttleBar;
+    sky::Ref<sky::SceneObject> planeCamera;
+    sky::data::TemplateRef explosionTemplate;
+    sky::Ref<sky::SceneObject> altitudeSlider;
+    int selectedPlane = 0;
+    bool landingGearRaised = false;
+    bool doubleSpeed = false;
+    float tiltCalibration = 0;
+    sky::Ref<sky::ui::Text> altitudeText;
+    sky::Ref<sky::ui::Text> speedText;
+    sky::Ref<sky::ui::Text> coinText;
+    sky::Ref<sky::SceneObject> doubleSpeedButton;
+    sky::Ref<sky::SceneObject> landingGearButton;
+    sky::data::TemplateRef engineExplosionTemplate;
+    sky::data::TemplateRef engineSmokeTemplate;
+    int coinsEarned = 0;
+    sky::Ref<sky::SceneObject> firstFlightTutorial;
+    /// The live controller.
+    static inline sky::Ref<GameplayController> instance;
+    bool testMode = false;
+    int testLevel = 1;
+    /// The minimap, taken from `minimap` at start (the package's component sits on it).
+    sky::Ref<sky::SceneObject> activeMinimap;
+    sky::Ref<sky::SceneObject> minimap;
+    sky::data::TemplateRef busTemplate;
+    sky::data::TemplateRef carTemplate;
+    sky::data::TemplateRef trailerTemplate;
+    sky::Ref<sky::SceneObject> vehicleCamera;
+    sky::Ref<sky::SceneObject> playerVehicle;
+    /// The scene's parking display (a `ParkingPanel`).
+    sky::Ref<sky::Component> parkingPanel;
+    sky::Ref<sky::SceneObject> respawnButton;
+    sky::Ref<sky::SceneObject> respawnPoint;
+    sky::Ref<CabinAnnouncements> cabinAnnouncements;
+    std::vector<LevelConfig> levelConfigs;  ///< by level number; entry 0 unused
+    sky::Ref<sky::SceneObject> nextCheckpoint;
+    bool joystickMode = false;
+    sky::Ref<sky::SceneObject> joystickControls;
+    std::vector<sky::Ref<sky::SceneObject>> throttleControls;
+    std::string joystickSprite;
+    std::string tiltButtonSprite;
+
+    static constexpr int kLevelCount = 12;
+    static constexpr double kNearPauseTimeScale = 1e-7;
+
+    // --- level start and on-screen controls (level_start.cpp) ---------------------------------
+    void hideGameplayButtons();
+    void showGameplayButtons();
+    sky::Sequence showGameplayButtonsAfter(float disable_time);
+    void startTutorialScenario();
+    void spawnWeather(int temp);
+    void spawnPlane(int temp);
+    void spawnGroundVehicle();
+    void activateLevel(int levelNumber);
+    sky::Sequence showLoadingScreen();
+    sky::Sequence showVehicleControlsLater();
+
+    // --- flight controls and display (flight_controls.cpp) ------------------------------------
+    void startEngine();
+    void calibrateTilt();
+    void switchControls(sky::SceneObject* button);
+    void toggleDoubleSpeed();
+    void applyBrakes();
+    void releaseBrakes();
+    void toggleLandingGear();
+    void showReadouts();
+    void checkAltitude();
+
+    // --- objectives, direction arrows, announcements (objectives.cpp) ---------------------------
+    void showObjective();
+    void setObjectiveText(const std::string& temp);
+    void confirmObjective();
+    void showSecondaryObjective(int temp);
+    void setSecondaryObjectiveText(int temp);
+    void confirmSecondaryObjective();
+    sky::Sequence watchCheckpointDirection(float delay);
+    void showDirectionArrow(sky::SceneObject* targetSet);
+    float angleToTarget(sky::SceneObject* vec1, sky::SceneObject* vec2) const;
+    bool targetIsOnRight(sky::SceneObject* target);
+    void startCabinAnnouncements();
+    sky::Sequence inFlightAnnouncement();
+    sky::Sequence preTakeOffAnnouncement();
+    sky::Sequence confirmObjectiveAfterDelay();
+
+    // --- level end, pause and results (level_end.cpp, pause.cpp) ------------------------------
+    void completeLevel();
+    void failLevel();
+    sky::Sequence countUpCoins();
+    sky::Sequence showResultAdvertLater();
+    void showResultAdvert();
+    void pauseGame();
+    void resumeGame();
+    void restartLevel();
+    void returnToMenu();
+    void nextLevel();
+    void rateGame();
+    void dismissRatePrompt();
+    void respawn();
+    /// The window lost focus: a running level pauses (once; an open pause dialog stays).
+    void pauseOnFocusLoss();
+
+    // --- engine hooks -------------------------------------------------------------------------
+    void onCreated() override;
+    void onStart() override;
+    void onUpdate() override;
+    void runDeveloperSwitches();
+    void onDestroyed() override;
+
+    /// The record of the level being played; an empty record (logged once) when the scene
+    /// has none for it.
+    const LevelConfig& levelConfig() const;
+    bool flightLevel() const { return levelConfig().flightLevel; }
+    /// Last checkpoint position in the aeroplane's own frame.
+    glm::vec3 checkpointOffset() const { return checkpointOffset_; }
+    const std::string& levelStartedText() const { return levelStartedText_; }
+    /// The store link the rate button opens.
+    static constexpr const char* kStorePage = "market://details?id=com.skyport.game";
+
+private:
+    void startLevel();
+    void readStoredSelection();
+    void spawnVehicle(const sky::data::TemplateRef& which);
+    void loadNextLevelObjectActive(bool active);
+    sky::SceneObject* startPoint() const;
+    sky::FlightModelHooks* flightModel() const;
+    sky::ParkingPanelHooks* parkingPanelHooks() const;
+    SoundManager* soundManager() const;
+    void click() const;
+    void setSoundListenerEnabled(bool enabled) const;
+    void setPlayerAudioEnabled(bool enabled) const;
+    void setPlayerKinematic(bool kinematic) const;
+    void withdrawAxes() const;
+    void vibrate() const;
+    int storedInt(sky::keys::IntKey key) const;
+    void storeInt(sky::keys::IntKey key, int value) const;
+    void storeText(sky::keys::TextKey key, std::string_view value) const;
+    sky::SettingsStore* store() const;
+
+    glm::vec3 checkpointOffset_{0.f};
+    std::string levelStartedText_;
+    std::vector<sky::SequenceId> nearPauseSteps_;
+    mutable bool warnedNoRecord_ = false;
+};

@@ -1,0 +1,183 @@
+#include "ground/vehicle_parking.h"
+
+#include <algorithm>
+
+#include "app/physics/components.h"
+#include "app/scenedata/scenedata.h"
+#include "gameplay/gameplay_controller.h"
+#include "core/hierarchy.h"
+#include "ground/vehicle_end.h"
+#include "ground/spot_entry.h"
+#include "ground/parking_panel.h"
+
+namespace {
+constexpr const char* kSpotTag = "ParkingSpot";
+constexpr const char* kEnablerName = "placeSpot";
+}  // namespace
+
+void VehicleParking::onEnabled() {
+    passengerHandOver.subscribe(*this, kEnablerName, [this] { placeSpot(); });
+}
+
+void VehicleParking::onDisabled() { passengerHandOver.unsubscribe(*this, kEnablerName); }
+
+void VehicleParking::onStart() {
+    if (ParkingPanel* display = ParkingPanel::instance.get()) {
+        fillImage = display->fillImage;
+        notificationText = display->notificationText;
+    } else {
+        sky::log::error("ParkingHandler on '" + object().name() +
+                        "': no parking display registered; the fill indicator stays hidden");
+    }
+    controller = world().findComponent<GameplayController>();
+    spotNumber = 1;
+    placeSpot();
+    if (simpleParking) {
+        sky::setActive(frontEnd.get(), true);
+        sky::setActive(backEnd.get(), true);
+    } else if (reverseParking) {
+        sky::setActive(backEnd.get(), true);
+        sky::setActive(frontEnd.get(), true);
+    }
+}
+
+void VehicleParking::spawnSpot(const sky::data::TemplateRef& spot,
+                               const sky::Ref<sky::SceneObject>& at) {
+    if (!at) {
+        sky::log::error("ParkingHandler: the level record has no parking position for '" +
+                        spot.name + "'");
+        return;
+    }
+    sky::instantiate(world(), spot, at->transform().position(), at->transform().rotation());
+}
+
+void VehicleParking::placeSpot() {
+    GameplayController* gsh = controller.get();
+    if (!gsh) {
+        sky::log::error("ParkingHandler: no gameplay controller; no parking spot placed");
+        return;
+    }
+    const LevelConfig& record = gsh->levelConfig();
+    if (spotNumber == 1) {
+        sky::setActive(record.spotMarker1.get(), true);
+        spawnSpot(spotTemplate1, record.spotPosition1);
+    } else if (spotNumber == 2) {
+        sky::setActive(record.spotMarker1.get(), false);
+        sky::setActive(record.spotMarker2.get(), true);
+        sky::Ref<VehicleParking> self(this);
+        invokeAfterReal(static_cast<float>(kSecondSpotDelay), [self] {
+            VehicleParking* h = self.get();
+            GameplayController* g = h ? h->controller.get() : nullptr;
+            if (h && g) h->spawnSpot(h->spotTemplate2, g->levelConfig().spotPosition2);
+        });
+    }
+}
+
+void VehicleParking::onTriggerEnter(sky::Collider& other) {
+    if (!other.object().compareTag(kSpotTag)) return;
+    if (auto* image = fillImage.get()) image->setFillAmount(0);
+}
+
+void VehicleParking::onTriggerExit(sky::Collider& other) {
+    if (!other.object().compareTag(kSpotTag)) return;
+    if (auto* image = fillImage.get()) {
+        image->setEnabled(false);
+        image->setFillAmount(0);
+    }
+}
+
+bool VehicleParking::endInside(const sky::Ref<sky::SceneObject>& end) const {
+    const VehicleEnd* c = end ? end->component<VehicleEnd>() : nullptr;
+    return c && c->inSpot;
+}
+
+bool VehicleParking::fill() {
+    sky::ui::Image* image = fillImage.get();
+    if (!image) return false;
+    if (image->fillAmount < 1) {
+        image->setFillAmount(std::min(1.f, image->fillAmount + kFillStep));
+        return false;
+    }
+    return true;
+}
+
+void VehicleParking::hideFullIndicator() {
+    sky::ui::Image* image = fillImage.get();
+    if (!image) return;
+    sky::setActive(image->object().parent(), false);
+    image->setEnabled(false);
+}
+
+void VehicleParking::onTriggerStay(sky::Collider& other) {
+    if (other.object().compareTag(kSpotTag)) {
+        sky::ui::Image* image = fillImage.get();
+        if (image) image->setEnabled(true);
+        if (!simpleParking) return;
+        if (!endInside(frontEnd) || !endInside(backEnd)) return;
+        if (!fill()) return;
+        hideFullIndicator();
+        finishSimpleParking(other);
+        return;
+    }
+    if (reverseParking && endInside(backEnd)) reverseStay(other);
+}
+
+void VehicleParking::reverseStay(sky::Collider& other) {
+    SpotEntry* latch = other.object().component<SpotEntry>();
+    if (!latch) return;
+    if (latch->backEntered) {
+        if (!endInside(frontEnd)) return;
+        if (!fill()) return;
+        hideFullIndicator();
+        if (auto* text = notificationText.get()) text->setText("Now take camper trailor to the Forest");
+    } else if (latch->frontEntered) {
+        if (auto* text = notificationText.get()) text->setText("Wrong Parking");
+    }
+}
+
+void VehicleParking::finishSimpleParking(sky::Collider& spotVolume) {
+    if (!handsOverToPassengers) {
+        spotVolume.setEnabled(false);
+        if (auto* g = controller.get()) g->completeLevel();
+        return;
+    }
+    handOver();
+}
+
+void VehicleParking::handOver() {
+    ++spotNumber;
+    if (auto* latch = world().findComponent<SpotEntry>()) {
+        if (sky::SceneObject* spot = latch->object().parent()) {
+            world().destroy(*spot, kSpotRemovalDelay);
+        }
+    }
+    sky::Ref<VehicleParking> self(this);
+    invokeAfterReal(static_cast<float>(kResetDelay), [self] {
+        VehicleParking* h = self.get();
+        if (!h) return;
+        h->handsOverToPassengers = false;
+        if (auto* image = h->fillImage.get()) {
+            image->setEnabled(false);
+            image->setFillAmount(0);
+        }
+    });
+    GameplayController* g = controller.get();
+    if (g && g->playerVehicle) {
+        if (auto* body = g->playerVehicle->component<sky::Rigidbody>()) body->setKinematic(true);
+    }
+    if (g) g->hideGameplayButtons();
+    if (!passengerHandOver.empty()) passengerHandOver.raise();
+}
+
+SKY_REGISTER_COMPONENT(VehicleParking, [](sky::data::TypeBuilder<VehicleParking>& t) {
+    t.field("simpleParking", &VehicleParking::simpleParking);
+    t.field("reverseParking", &VehicleParking::reverseParking);
+    t.field("parallelParking", &VehicleParking::parallelParking);
+    t.field("frontEnd", &VehicleParking::frontEnd);
+    t.field("backEnd", &VehicleParking::backEnd);
+    t.field("spotTemplate1", &VehicleParking::spotTemplate1);
+    t.field("spotTemplate2", &VehicleParking::spotTemplate2);
+    t.field("handsOverToPassengers", &VehicleParking::handsOverToPassengers);
+    t.field("spotNumber", &VehicleParking::spotNumber);
+    t.op("placeSpot", &VehicleParking::placeSpot);
+});
