@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "app/engine/log.h"
 #include "app/input/input.h"
 #include "app/platform/platform.h"
 #include "app/store/store.h"
@@ -38,6 +39,9 @@ bool Harness::boot(int sceneIndex) {
     o.testAds = options_.testAds;
     o.quiet = options_.quiet;
     o.developer = options_.developer;
+    o.width = options_.width;
+    o.height = options_.height;
+    o.headlessDrawing = options_.drawing;
     runtime_ = std::make_unique<Runtime>(game_, o);
     if (!runtime_->init()) return false;
     return true;
@@ -100,6 +104,20 @@ void Harness::holdKey(Key key, bool down) {
 
 void Harness::setAxis(const std::string& name, float value) {
     if (auto* in = world().service<input::InputState>()) in->setAxis(name, value);
+}
+
+bool Harness::screenshot(const std::filesystem::path& file) {
+    Image img = runtime_->platform().readPixels();
+    std::string err;
+    if (img.empty()) {
+        log::error("no picture for " + file.string() + ": " + runtime_->platform().glUnavailableReason());
+        return false;
+    }
+    if (!writePng(file, img, &err)) {
+        log::error("cannot write " + file.string() + ": " + err);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace sky

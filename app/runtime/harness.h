@@ -24,6 +24,8 @@ struct HarnessOptions {
     bool testAds = true;
     bool quiet = true;
     bool developer = false;
+    int width = 1280, height = 720;  ///< the window the interface is laid out for
+    bool drawing = false;            ///< draw each frame offscreen, so screenshot() has a picture
 };
 
 class Harness {
@@ -58,6 +60,8 @@ public:
     void holdKey(Key key, bool down);
     /// Sets a virtual axis as an on-screen control would.
     void setAxis(const std::string& name, float value);
+    /// Writes the last drawn frame as a PNG (needs `drawing`); false with a logged reason.
+    bool screenshot(const std::filesystem::path& file);
 
 private:
     GameModule& game_;

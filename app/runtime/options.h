@@ -19,6 +19,7 @@ struct RuntimeOptions {
     std::filesystem::path dataDir;     ///< empty: the platform's per-user folder
     std::filesystem::path assetDir;    ///< empty: found next to the program or in the source tree
     std::filesystem::path screenshot;  ///< write the frame after `frames` frames as PNG
+    bool headlessDrawing = false;      ///< headless runs still draw offscreen (test screenshots)
     std::optional<std::uint64_t> seed; ///< seeds the engine's random source
     double fixedDt = 1.0 / 60;         ///< frame time of headless runs
     bool fixedDtGiven = false;         ///< --dt given: a window run uses it too (benchmarks)

@@ -49,7 +49,7 @@ bool Runtime::init() {
     pc.height = options_.height;
     pc.fullscreen = options_.fullscreen;
     pc.dataDir = options_.dataDir;
-    pc.headlessGl = options_.headless && !options_.screenshot.empty();
+    pc.headlessGl = options_.headless && (options_.headlessDrawing || !options_.screenshot.empty());
     PlatformResult pr = options_.headless ? createHeadlessPlatform(pc) : createDesktopPlatform(pc);
     if (!pr.platform) {
         log::error("cannot start the platform: " + pr.error);

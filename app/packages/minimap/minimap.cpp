@@ -1,6 +1,7 @@
 #include "app/packages/minimap/minimap.h"
 
 #include <cmath>
+#include <limits>
 
 #include "app/render/render.h"
 #include "app/ui/ui.h"
@@ -26,12 +27,44 @@ glm::vec2 Minimap::mapPosition(const glm::vec3& world) const {
     return glm::vec2(d.x, -d.y) / worldRadius;
 }
 
+namespace {
+
+// The outermost canvas an interface object is drawn with; nullptr when none.
+const ui::Canvas* rootCanvas(const SceneObject& object) {
+    const ui::Canvas* canvas = nullptr;
+    for (const SceneObject* o = &object; o; o = o->parent()) {
+        if (auto* c = o->component<ui::Canvas>()) canvas = c;
+    }
+    return canvas;
+}
+
+// The map is drawn after the whole interface, so where a canvas drawn above its own (a
+// dialog, a loading screen) lies over it, it steps aside instead of showing through.
+bool underHigherCanvas(ui::UiSystem& ui, const Minimap& m, const ui::UiRect& r) {
+    const ui::Canvas* own = rootCanvas(m.object());
+    int order = own ? own->sortingOrder : std::numeric_limits<int>::min();
+    const float inset = 4.f;
+    const glm::vec2 probes[] = {r.centre(),
+                                {r.x + inset, r.y + inset},
+                                {r.x + r.w - inset, r.y + inset},
+                                {r.x + inset, r.y + r.h - inset},
+                                {r.x + r.w - inset, r.y + r.h - inset}};
+    for (glm::vec2 p : probes) {
+        SceneObject* hit = ui.hitTest(p);
+        const ui::Canvas* c = hit ? rootCanvas(*hit) : nullptr;
+        if (c && c != own && c->sortingOrder > order) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void drawMinimaps(World& world, ui::UiSystem& ui, gfx::UiList& out) {
     auto items = world.findComponents<MinimapItem>();
     for (Minimap* m : world.findComponents<Minimap>()) {
         if (!m->isActiveAndEnabled()) continue;
         ui::UiRect r = ui.screenRect(m->object());
-        if (r.empty()) continue;
+        if (r.empty() || underHigherCanvas(ui, *m, r)) continue;
         gfx::Rect rect{r.x, r.y, r.w, r.h};
         float radius = std::min(r.w, r.h) * 0.5f;
         out.panel(rect, radius, m->background.vec(), m->background.vec() * 0.9f, 3.f, m->frame.vec());
