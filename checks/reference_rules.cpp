@@ -18,19 +18,19 @@ struct RequiredRow {
 // clang-format off
 const RequiredRow kRequired[] = {
     {kGameplayScene, kController, {
-        "objectiveDialog", "secondaryObjectiveDialog", "topBar", "controlsPanel", "flightButtons", "loadingScreenObject",
-        "pauseDialog", "levelFailDialog", "levelCompleteDialog", "rateDialog", "levelObjects", "planeTemplates",
-        "throttleBar", "planeCamera", "explosionTemplate", "altitudeSlider", "altitudeText", "speedText",
-        "coinText", "doubleSpeedButton", "landingGearButton", "engineExplosionTemplate", "engineSmokeTemplate",
-        "firstFlightTutorial", "minimap", "busTemplate", "carTemplate", "trailerTemplate", "vehicleCamera", "respawnButton",
-        "respawnPoint", "cabinAnnouncements", "joystickControls", "throttleControls"}},
+        "objective_dailoug", "secObjective_dailoug", "gp_1", "gp_2", "gp_3", "loadingScreenObject",
+        "pause_dailoug", "level_fail", "level_complete", "rate_us_dialoug", "totalLevels", "allPlanes",
+        "throttleBar", "planeCamera", "explosionPrefab", "altitudeSlider", "attitudeVal", "speedval",
+        "coinText", "timeSpeedButton", "landingGear_Button", "engineExplosion", "engineSmoke",
+        "tutorialScript", "minimap", "vehicle", "car", "trailer", "vehicleCamera", "respwanbutton",
+        "trigger", "VoiceOvers", "joystickControls", "airplanethrottlecontrols"}},
     {kMenuScene, kMenu, {
-        "mainMenuScreen", "levelSelectionScreen", "planeSelectionScreen", "settingsDialog", "loadingScreenObject",
-        "notEnoughCoins", "lowCheck", "mediumCheck", "highCheck", "hangar1", "hangar2", "levelButtons",
-        "rewardedVideoButton", "hangarPlanes", "planeLocks", "unlockPlaneButton", "startPlayingButton",
-        "planePriceText", "coinBalanceText", "planeSelectionCoinsText", "dailyBonusAnimation",
-        "volumeSlider", "musicSlider"}},
-    {kMenuScene, kConsent, {"mainMenu", kConsentTermsLink}},
+        "main_menu_screen", "level_selection", "planeSelection", "settings_Dialoug", "loadingScreenObject",
+        "notEnoughCoins", "lowCheck", "mediumCheck", "highCheck", "hanger1", "hanger2", "level",
+        "rewardedAdsButton", "allPlanes", "planeLocked", "unlockPlaneButton", "startPlaying_Level",
+        "planeLockedToBeUnlocked", "totalCoinsEarned_text", "planeSelection_Coins", "dailyBonusAnimation",
+        "volumeSilder_ref", "musicSilder_ref"}},
+    {kMenuScene, kConsent, {"mainmenuscript", kConsentTermsLink}},
 };
 // clang-format on
 
@@ -75,7 +75,7 @@ void checkRequired(const SceneView& view, const RequiredRow& row, const std::str
 void checkGearInStep(const SceneView& view, std::vector<std::string>& errors) {
     for (auto* o : view.objects()) {
         if (Component* c = componentNamed(*o, kController);
-            c && fieldValue(*c, "landingGearRaised") == true) {
+            c && fieldValue(*c, "landingGearOn") == true) {
             errors.push_back(view.message(
                 o,
                 std::string(kController) + ".landingGearOn is true while the gear starts lowered: "

@@ -12,6 +12,7 @@ struct State {
     std::mutex mutex;
     std::ofstream file;
     Level minLevel = Level::Info;
+    Level stderrLevel = Level::Debug;
     bool quiet = false;
     bool capturing = false;
     std::vector<std::string> lines;
@@ -36,7 +37,7 @@ const char* prefix(Level level) {
 
 }  // namespace
 
-void write(Level level, std::string_view text) {
+static void writeLine(Level level, std::string_view text, bool progress) {
     State& s = state();
     std::lock_guard lock(s.mutex);
     if (s.capturing) {
@@ -44,7 +45,7 @@ void write(Level level, std::string_view text) {
         s.levels.push_back(level);
     }
     if (level < s.minLevel) return;
-    if (!s.quiet) {
+    if (!s.quiet && (progress || level >= s.stderrLevel)) {
         std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
     }
     if (s.file.is_open()) {
@@ -57,6 +58,15 @@ void write(Level level, std::string_view text) {
             s.lastFlush = now;
         }
     }
+}
+
+void write(Level level, std::string_view text) { writeLine(level, text, false); }
+
+void progress(std::string_view text) { writeLine(Level::Info, text, true); }
+
+void setStderrLevel(Level level) {
+    std::lock_guard lock(state().mutex);
+    state().stderrLevel = level;
 }
 
 void setFile(const std::filesystem::path& path) {

@@ -38,6 +38,7 @@ bool Harness::boot(int sceneIndex) {
     o.testAds = options_.testAds;
     o.quiet = options_.quiet;
     o.developer = options_.developer;
+    o.quality = options_.quality;
     runtime_ = std::make_unique<Runtime>(game_, o);
     if (!runtime_->init()) return false;
     return true;

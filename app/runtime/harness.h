@@ -24,6 +24,7 @@ struct HarnessOptions {
     bool testAds = true;
     bool quiet = true;
     bool developer = false;
+    int quality = -1;  ///< as --quality N; -1: the default
 };
 
 class Harness {

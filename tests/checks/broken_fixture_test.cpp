@@ -71,7 +71,7 @@ TEST_F(Broken, ButtonThatCallsNothing) {
                 "scenes/gameplay.json: /GameUI/TopBar/PauseButton: a button that calls nothing");
     expectFails("control/pause",
                 "/GameUI/TopBar/PauseButton: Button.onClick does not call "
-                "GameplayController.pauseGame");
+                "Gameplay_Script_Handler.pause_game_play");
 }
 
 TEST_F(Broken, SliderThatFeedsNothing) {
@@ -83,7 +83,7 @@ TEST_F(Broken, SliderThatFeedsNothing) {
     expectFails("widgets/menu/values-bound",
                 "/Menu/SettingsDialog/Panel/MusicRow/Slider: a Slider that takes pointers and "
                 "feeds nothing");
-    expectFails("control/settings-music", "does not call SoundManager.applyMusicSlider");
+    expectFails("control/settings-music", "does not call SoundManager_Script.changeMusic_Vol");
 }
 
 TEST_F(Broken, CallToAMissingOperationOrTarget) {
@@ -94,7 +94,7 @@ TEST_F(Broken, CallToAMissingOperationOrTarget) {
     click.bindings[0].op = "playButtonTwice";
     expectFails("widgets/menu/calls-resolve",
                 "/Menu/MainMenuScreen/PlayButton: Button.onClick calls 'playButtonTwice', which "
-                "MenuController does not have");
+                "Menus_Script_Handler does not have");
     click.bindings[0].target.reset();
     expectFails("widgets/menu/calls-resolve", "calls 'playButtonTwice' on nothing");
 }
@@ -104,7 +104,7 @@ TEST_F(Broken, ControlWithTheWrongArgumentOrMissing) {
     expectPasses("control/level-7");
     at("/Menu/LevelSelection/LevelGrid/Level7").component<ui::Button>()->onClick.bindings[0].arg =
         8;
-    expectFails("control/level-7", "does not call MenuController.playLevel(7)");
+    expectFails("control/level-7", "does not call Menus_Script_Handler.PlayLevel(7)");
     at("/Menu/PlaneSelection/ActionPanel/StartButton").setName("Gone");
     expectFails("control/plane-start",
                 "scenes/menu.json: /Menu/PlaneSelection/ActionPanel/StartButton: missing");
@@ -115,7 +115,7 @@ TEST_F(Broken, ControlNothingCanShow) {
     expectPasses("control/calibrate");
     // The engine-running group is inactive and shown through its holder, the flight button
     // group; once the controller's field points elsewhere nothing can show the button.
-    set("/GameController", "GameplayController", "flightButtons", "/GameUI/TopBar");
+    set("/GameController", "GameplayController", "gp_3", "/GameUI/TopBar");
     expectFails("control/calibrate",
                 "/planeCamera/FlightHUD/FlightButtons/EngineRunning/Calibrate: can never be shown: "
                 "/planeCamera/FlightHUD/FlightButtons/EngineRunning is inactive");
@@ -130,49 +130,54 @@ TEST_F(Broken, PedalThatPressesTheWrongButton) {
 
 TEST_F(Broken, EmptyReference) {
     ASSERT_TRUE(scene.load(kGameplay));
-    expectPasses("references/GameplayController");
-    set("/GameController", "GameplayController", "pauseDialog", nullptr);
-    expectFails("references/GameplayController",
-                "/GameController: GameplayController.pauseDialog is empty");
+    expectPasses("references/Gameplay_Script_Handler");
+    set("/GameController", "GameplayController", "pause_dailoug", nullptr);
+    expectFails("references/Gameplay_Script_Handler",
+                "/GameController: Gameplay_Script_Handler.pause_dailoug is empty");
 }
 
-TEST_F(Broken, KnownFaultsMendedPass) {
-    // The known faults' rules pass once the data says what the fixes will make it say.
+TEST_F(Broken, MendedFaultsComeBack) {
+    // The shipped data passes these rules; each fails again when its fault comes back.
     ASSERT_TRUE(scene.load(kGameplay));
-    set("/GameController", "GameplayController", "landingGearRaised", false);
     expectPasses("state/landing-gear-in-step");
-    set("/Levels/Level_2/BrakeHintZone", "BrakeHintZone", "brakeButton",
-        "/GameUI/Controls/FlightThrottle/BrakeButton");
+    set("/GameController", "GameplayController", "landingGearOn", true);
+    expectFails("state/landing-gear-in-step", "landingGearOn");
+
     expectPasses("level-2/special");
-    set("/Levels/Level_2/BrakeHintZone", "BrakeHintZone", "brakeButton", "/GameUI/TopBar");
+    set("/Level_2_BrakeHint", "BrakeHintZone", "brakeButton", "/GameUI/TopBar");
     expectFails("level-2/special",
-                "BrakeHintZone.brakeButton does not point at the brake button");
+                "BrakeButtonTrigger.brakeButton does not point at the brake button");
 
     auto* gsh = at("/GameController").component<GameplayController>();
     ASSERT_NE(gsh, nullptr);
-    gsh->levelConfigs[3].cutsceneSeconds = 5;
     expectPasses("level-3/special");
+    gsh->levelConfigs[3].cutsceneSeconds = 5;
+    expectFails("level-3/special", "lbconfig 3 cuttime is 5 s");
+    gsh->levelConfigs[3].cutsceneSeconds = 6;
     gsh->levelConfigs[3].pickUpAndDropOff = false;
     expectFails("level-3/special", "/GameController: lbconfig 3 must pick and drop passengers");
 
-    // A button of the scene that plays the announcement.
-    Component* voice = at("/GameController/VoiceOvers").componentByName("CabinAnnouncements");
-    ASSERT_NE(voice, nullptr);
-    at("/GameUI/TopBar/SpeedButton")
-        .component<ui::Button>()
-        ->onClick.bindings.push_back({voice, "playPreLanding", {}});
+    // No announcement zone plays the pre-landing announcement any more.
     expectPasses("called/pre-landing-announcement");
+    std::vector<std::string> zones;
+    scene.world.forEachObject([&](SceneObject& o) {
+        if (o.componentByName("AnnouncementZone")) zones.push_back(objectPath(o));
+    });
+    ASSERT_FALSE(zones.empty());
+    for (const auto& path : zones) set(path, "AnnouncementZone", "preLanding", false);
+    expectFails("called/pre-landing-announcement", "no announcement zone plays the pre-landing announcement");
 }
 
 TEST_F(Broken, MechanicNothingOpens) {
     ASSERT_TRUE(scene.load(kGameplay));
     expectPasses("level-8/mechanics");
-    set("/Levels/Level_8/BayWarning", "WarningZone", "alternativeRing", nullptr);
+    expectPasses("level-8/special");
+    set("/Levels/Level_8/ClearingGate", "ReverseParkingGate", "target", nullptr);
     expectFails("level-8/mechanics",
-                "/Levels/Level_8/ForestClearing: Ring can never be reached: "
+                "/Levels/Level_8/ForestClearing: RingCollisionEnabler can never be reached: "
                 "/Levels/Level_8/ForestClearing is inactive and nothing in the scene points at it");
     expectFails("level-8/special",
-                "the bay's warning zone must open the inactive \"ForestClearing\" target");
+                "a reverse-parking gate must open the inactive \"ForestClearing\" target");
 }
 
 TEST_F(Broken, LevelObjectOutOfPlace) {
@@ -181,7 +186,7 @@ TEST_F(Broken, LevelObjectOutOfPlace) {
     at("/Levels/Level_6").setActive(true);
     expectFails("level-6/basics",
                 "levels/level_06.json in scenes/gameplay.json: /Levels/Level_6: is active at load");
-    set("/GameController", "GameplayController", "levelObjects",
+    set("/GameController", "GameplayController", "totalLevels",
         data::Json::array({"/Levels", "/Levels/Level_1", "/Levels/Level_2", "/Levels/Level_3",
                            "/Levels/Level_4", "/Levels/Level_5", "/Levels/Level_5",
                            "/Levels/Level_7"}));
@@ -215,10 +220,10 @@ TEST_F(Broken, MechanicMissing) {
     SceneObject* level = &at("/Levels/Level_10");
     std::vector<Component*> timers = componentsBelow(*level, "LevelCountdown");
     ASSERT_EQ(timers.size(), 1u);
-    set(objectPath(timers[0]->object()), "LevelCountdown", "secondsLeft", 90);
-    expectFails("level-10/special", "LevelCountdown must count 150 s as mm:ss into its own text");
+    set(objectPath(timers[0]->object()), "LevelCountdown", "TimerVal", 90);
+    expectFails("level-10/special", "TimeScript must count 150 s as mm:ss into its own text");
     timers[0]->object().setParent(&at("/GameController"));
-    expectFails("level-10/mechanics", "/Levels/Level_10: expected 1 LevelCountdown, found 0");
+    expectFails("level-10/mechanics", "/Levels/Level_10: expected 1 TimeScript, found 0");
 }
 
 TEST_F(Broken, WarningZoneThatOpensNothing) {
@@ -227,7 +232,7 @@ TEST_F(Broken, WarningZoneThatOpensNothing) {
     expectPasses("level-8/special");
     std::vector<Component*> warnings = componentsBelow(at("/Levels/Level_4"), "WarningZone");
     ASSERT_EQ(warnings.size(), 1u);
-    set(objectPath(warnings[0]->object()), "WarningZone", "alternativeRing", nullptr);
+    set(objectPath(warnings[0]->object()), "WarningZone", "nextRing", nullptr);
     expectFails("level-4/special", "no warning zone opens \"Ring (Alt)\"");
     expectFails("level-4/course",
                 "/Levels/Level_4/Rings/Ring (Alt): a ring off the course that nothing opens");

@@ -83,8 +83,9 @@ def _read(root, rel, table, here):
 
 
 def platform_words(root, files, table):
-    """Names used as data: identifier-like string literals of app/ that no row renames
-    there (input actions, say), and the object names and tags of scene data."""
+    """Names used as data: identifier-like string literals of app/ and of the game's binding
+    table that no row renames there (input actions, say), and the object names and tags of
+    scene data."""
     words = set()
     for f in files:
         if kind_of(f) == "json":
@@ -104,7 +105,7 @@ def platform_words(root, files, table):
                     stack.extend(v)
     keep = set(table.types) | {r.old for r in table.rows if "str" in r.flags}
     for f in files:
-        if f.startswith("app/") and kind_of(f) == "cpp":
+        if (f.startswith("app/") or f == "game/bindings.cpp") and kind_of(f) == "cpp":
             text = open(os.path.join(root, f), encoding="utf-8").read()
             for kind, seg in cpp_rewrite.split(text):
                 body = seg[seg.find('"') + 1:-1] if kind == "str" else ""
