@@ -1,7 +1,7 @@
 #include "ads/consent_dialog.h"
 
 #include "ads/ads_controller.h"
-#include "ads/links.h"
+#include "core/links.h"
 #include "app/scenedata/registry.h"
 #include "app/store/store.h"
 #include "core/stored_keys.h"
@@ -31,8 +31,8 @@ void ConsentDialog::answer(bool consent) {
 void ConsentDialog::acceptConsent() { answer(true); }
 void ConsentDialog::declineConsent() { answer(false); }
 
-void ConsentDialog::openPrivacyPolicy() { sky::openLink(world(), kPrivacyPolicyLink); }
-void ConsentDialog::openTerms() { sky::openLink(world(), termsLink); }
+void ConsentDialog::openPrivacyPolicy() { sky::links::open(world(), sky::links::kPrivacyPolicy, "the privacy policy"); }
+void ConsentDialog::openTerms() { sky::links::open(world(), termsLink, "the terms of use"); }
 
 void ConsentDialog::initializeSdks(bool consent) {
     if (auto* ads = AdsController::instance.get()) {

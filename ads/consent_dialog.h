@@ -13,7 +13,6 @@ public:
     std::string termsLink;
     sky::Ref<sky::SceneObject> mainMenu;
 
-    static constexpr const char* kPrivacyPolicyLink = "https://skyport.example/privacy";
 
     void acceptConsent();
     void declineConsent();

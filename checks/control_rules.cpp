@@ -117,7 +117,7 @@ const ControlRow kControls[] = {
     {"control/settings-quality-low", M, "/Menu/SettingsDialog/Panel/QualityRow/Presets/Low", kClick, kMenu, "setQuality", "1"},
     {"control/settings-quality-medium", M, "/Menu/SettingsDialog/Panel/QualityRow/Presets/Medium", kClick, kMenu, "setQuality", "2"},
     {"control/settings-quality-high", M, "/Menu/SettingsDialog/Panel/QualityRow/Presets/High", kClick, kMenu, "setQuality", "3"},
-    // Consent.
+    // ConsentDialog.
     {"control/consent-accept", M, "/Consent/ConsentDialog/Panel/AcceptButton", kClick, kConsent, "acceptConsent"},
     {"control/consent-decline", M, "/Consent/ConsentDialog/Panel/NoButton", kClick, kConsent, "declineConsent"},
     {"control/consent-terms", M, "/Consent/ConsentDialog/Panel/TermsLink", kClick, kConsent, "openTerms"},
@@ -132,8 +132,6 @@ struct CalledRow {
     const char* op;
 };
 const CalledRow kCalledOperations[] = {
-    {"called/secondary-objective", G, kController, "showSecondaryObjective"},
-    {"called/pre-landing-announcement", G, kVoiceOvers, "playPreLanding"},
     {"called/store-rewarded-video", M, kStore, "showRewardedAd"},
 };
 // clang-format on
@@ -221,6 +219,24 @@ std::vector<Rule> controlRules() {
         rules.push_back(
             {row.id, row.scene, [&row](const SceneView& v, auto& e) { checkCalled(v, row, e); }});
     }
+    // The secondary objectives and the pre-landing announcement are opened by the levels'
+    // announcement zones as the aeroplane flies through them.
+    auto announced = [](const char* id, const char* field, const char* what) {
+        return Rule{id, G, [id, field, what](const SceneView& v, auto& e) {
+                        bool found = false;
+                        for (auto* o : v.objects()) {
+                            if (Component* z = componentNamed(*o, "AnnouncementZone")) {
+                                data::Json value = fieldValue(*z, field);
+                                found = found || (value.is_boolean() ? value.get<bool>()
+                                                                     : value.is_number() && value.get<int>() >= 0);
+                            }
+                        }
+                        if (!found)
+                            e.push_back(v.file() + ": no announcement zone " + what + " [" + id + "]");
+                    }};
+    };
+    rules.push_back(announced("called/secondary-objective", "secondaryObjective", "opens a secondary objective"));
+    rules.push_back(announced("called/pre-landing-announcement", "preLanding", "plays the pre-landing announcement"));
     return rules;
 }
 

@@ -15,7 +15,9 @@ namespace {
 
 using namespace names;
 
-enum class Course { None, LastRing, Landing };
+/// How a level's ring course ends: the last ring completes the level, opens a landing zone,
+/// or opens a group of fly-through checkpoints.
+enum class Course { None, LastRing, Landing, Checkpoints };
 enum class Vehicle { Aeroplane, Bus, Car, Trailer };
 
 /// A mechanic: at least `count` components of `type` in the level (on the object `object`,
@@ -38,18 +40,18 @@ struct LevelRow {
 // clang-format off
 const LevelRow kLevels[] = {
     {1, Vehicle::Aeroplane, 5, Course::LastRing, true, {}},
-    {2, Vehicle::Aeroplane, 4, Course::LastRing, true, {{kBrakeHintZone}, {kHintLine}, {kWater}, {kBoat, 2}}},
+    {2, Vehicle::Aeroplane, 4, Course::LastRing, true, {{kHintLine}, {kWater}, {kBoat, 2}}},
     {3, Vehicle::Bus, 0, Course::None, true, {{kPassengers}, {kWaypoints, 1, "PassengerWaypoints"}, {kRespawnZone},
         {kBezierPath, 1, "Cutscene"}, {kLookAt, 1, "Cutscene"}, {kRoadsideCharacter, 4}}},
-    {4, Vehicle::Aeroplane, 9, Course::Landing, true, {{kWarningZone}}},
+    {4, Vehicle::Aeroplane, 10, Course::Landing, true, {{kWarningZone}}},
     {5, Vehicle::Aeroplane, 9, Course::Landing, true, {{kBoat, 3}, {kPlaneZone}}},
     {6, Vehicle::Aeroplane, 20, Course::Landing, true, {}},
-    {7, Vehicle::Aeroplane, 20, Course::Landing, true, {{kPathFollower, 2}, {kSpeedZone}, {kTrafficPause}, {kTrafficAvoid}, {kWarningZone}}},
+    {7, Vehicle::Aeroplane, 20, Course::Checkpoints, true, {{kPathFollower, 2}, {kSpeedZone}, {kTrafficPause}, {kTrafficAvoid}, {kWarningZone}}},
     {8, Vehicle::Trailer, 0, Course::None, false, {{kWarningZone}, {kRing, 1, "ForestClearing"}, {kRoadsideCharacter, 2}}},
     {9, Vehicle::Car, 0, Course::None, true, {{kPassengers}, {kWaypoints, 1, "PassengerWaypoints"}, {kWarningZone}, {kFareDialog},
         {kRoadsideCharacter, 2}}},
     {10, Vehicle::Aeroplane, 9, Course::LastRing, true, {{kTimer}, {kBezierPath}, {kLookAt}}},
-    {11, Vehicle::Aeroplane, 8, Course::Landing, true, {{kFlipBook}, {kShowHide}}},
+    {11, Vehicle::Aeroplane, 9, Course::Landing, true, {{kFlipBook}, {kShowHide}}},
     {12, Vehicle::Aeroplane, 19, Course::Landing, true, {}},
 };
 // clang-format on
@@ -181,6 +183,14 @@ void checkCourse(const SceneView& view, const LevelRow& row, const LevelReport& 
     if (row.course == Course::LastRing) {
         if (end || fieldValue(*last, kRingLast) != true)
             report(&last->object(), "the course's last ring must be islast");
+    } else if (row.course == Course::Checkpoints) {
+        bool zones = end && !end->activeSelf() && end->childCount() > 0;
+        for (std::size_t i = 0; zones && i < end->childCount(); ++i)
+            zones = end->child(i).compareTag(kTagTargetZone);
+        if (!zones) {
+            report(&last->object(), std::string("the last ring must open an inactive group of zones tagged ") +
+                                        kTagTargetZone);
+        }
     } else {
         if (!end || !end->compareTag(kTagTargetZone)) {
             return report(
@@ -252,9 +262,17 @@ SceneObject* openedByWarning(const SceneView& view, SceneObject& level, const st
 using Special = void (*)(const SceneView&, SceneObject& level, GameplayController* gsh,
                          const LevelReport&);
 
+// Level 2's brake hint zone stands as a root of the gameplay scene (a level file cannot name
+// the scene's brake button), switched with the level.
 void brakeHint(const SceneView& view, SceneObject& level, GameplayController*,
                const LevelReport& report) {
-    for (auto* z : componentsBelow(level, kBrakeHintZone)) {
+    std::vector<Component*> zones;
+    for (auto* o : view.objects()) {
+        if (!o->parent() && o->name() == "Level_2_BrakeHint") zones = componentsBelow(*o, kBrakeHintZone);
+    }
+    if (zones.empty())
+        return report(&level, std::string("no \"Level_2_BrakeHint\" root with a ") + kBrakeHintZone);
+    for (auto* z : zones) {
         SceneObject* b = firstTarget(view, *z, kBrakeHintButton);
         bool brakes =
             b && std::any_of(view.calls().begin(), view.calls().end(), [&](const SceneCall& c) {
@@ -277,9 +295,9 @@ void busRecord(const SceneView&, SceneObject& level, GameplayController* gsh,
         report(&gsh->object(), "lbconfig 3 must pick and drop passengers");
     if (!r.hasCutscene || !cut || r.cutscene.get() != cut) {
         report(&gsh->object(), "lbconfig 3 must open with the level's Cutscene");
-    } else if (r.cutsceneSeconds != 5) {
+    } else if (r.cutsceneSeconds != 6) {
         report(&gsh->object(),
-               "lbconfig 3 cuttime is " + std::to_string(r.cutsceneSeconds) + " s, docs/levels.md says 5");
+               "lbconfig 3 cuttime is " + std::to_string(r.cutsceneSeconds) + " s, docs/levels.md says 6");
     }
 }
 
@@ -318,11 +336,19 @@ void flyThroughZones(const SceneView&, SceneObject& level, GameplayController*,
     }
 }
 
+// The clearing opens only once the trailer is reverse-parked: a ReverseParkingGate opens it,
+// not the bay's warning zone (which a nose-first entry also reaches).
 void campsiteTarget(const SceneView& view, SceneObject& level, GameplayController*,
                     const LevelReport& report) {
-    SceneObject* t = openedByWarning(view, level, "ForestClearing");
+    SceneObject* t = nullptr;
+    for (auto* gate : componentsBelow(level, "ReverseParkingGate")) {
+        if (SceneObject* target = firstTarget(view, *gate, "target"); target && target->name() == "ForestClearing")
+            t = target;
+    }
     if (!t || t->activeSelf())
-        report(&level, "the bay's warning zone must open the inactive \"ForestClearing\" target");
+        report(&level, "a reverse-parking gate must open the inactive \"ForestClearing\" target");
+    if (openedByWarning(view, level, "ForestClearing"))
+        report(&level, "the bay's warning zone must not open \"ForestClearing\" (nose-first entries reach it)");
 }
 
 void farePassengers(const SceneView& view, SceneObject& level, GameplayController* gsh,

@@ -1,11 +1,10 @@
 // Every link the game opens: one the platform agrees to open (the desktop opens web and mail
-// links only) and a real address, not a placeholder of the reserved example domains.
-#include "ads/consent_dialog.h"
+// links, and files) and a real address, not a placeholder of the reserved example domains; a
+// document shipped with the game ("asset:PATH") must be there.
 #include "app/platform/platform_common.h"
 #include "checks/scene_names.h"
 #include "checks/shipped_data_checks.h"
-#include "gameplay/gameplay_controller.h"
-#include "menus/menu_controller.h"
+#include "core/links.h"
 
 namespace sky::checks {
 namespace {
@@ -28,8 +27,13 @@ bool placeholder(const std::string& url) {
            isDomain("test") || isDomain("localhost");
 }
 
-void checkLink(const std::string& where, const std::string& url, const std::string& rule,
+void checkLink(World& world, const std::string& where, const std::string& url, const std::string& rule,
                std::vector<std::string>& errors) {
+    if (url.rfind("asset:", 0) == 0) {
+        if (links::resolve(world, url).empty())
+            errors.push_back(where + ": '" + url + "' names no document in the asset folder [" + rule + "]");
+        return;
+    }
     if (!platform::isOpenableUrl(url)) {
         errors.push_back(where + ": '" + url +
                          "' uses a scheme the desktop platform does not open [" + rule + "]");
@@ -46,11 +50,10 @@ struct CodeLink {
 };
 // clang-format off
 const CodeLink kCodeLinks[] = {
-    {"link/gameplay-rate", kGameplayScene, "GameplayController::kStorePage", GameplayController::kStorePage},
-    {"link/menu-rate", kMenuScene, "MenuController::kRateLink", MenuController::kRateLink},
-    {"link/menu-more-apps", kMenuScene, "MenuController::kMoreAppsLink", MenuController::kMoreAppsLink},
-    {"link/menu-privacy", kMenuScene, "MenuController::kPrivacyLink", MenuController::kPrivacyLink},
-    {"link/consent-privacy", kMenuScene, "ConsentDialog::kPrivacyPolicyLink", ConsentDialog::kPrivacyPolicyLink},
+    {"link/gameplay-rate", kGameplayScene, "links::kStorePage", links::kStorePage},
+    {"link/menu-more-apps", kMenuScene, "links::kDeveloperPage", links::kDeveloperPage},
+    {"link/privacy", kMenuScene, "links::kPrivacyPolicy", links::kPrivacyPolicy},
+    {"link/terms", kMenuScene, "links::kTerms", links::kTerms},
 };
 // clang-format on
 
@@ -60,8 +63,8 @@ std::vector<Rule> linkRules() {
     std::vector<Rule> rules;
     for (const auto& link : kCodeLinks) {
         rules.push_back(
-            {link.id, link.scene, [&link](const SceneView&, std::vector<std::string>& e) {
-                 checkLink(link.where, link.url, link.id, e);
+            {link.id, link.scene, [&link](const SceneView& v, std::vector<std::string>& e) {
+                 checkLink(v.world(), link.where, link.url, link.id, e);
              }});
     }
     rules.push_back(
@@ -71,7 +74,7 @@ std::vector<Rule> linkRules() {
                  if (!c)
                      continue;
                  auto url = fieldValue(*c, kConsentTermsLink);
-                 checkLink(
+                 checkLink(v.world(),
                      v.file() + ": " + objectPath(*o) + ": " + kConsent + "." + kConsentTermsLink,
                      url.is_string() ? url.get<std::string>() : "", "link/consent-terms", e);
              }

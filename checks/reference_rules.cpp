@@ -78,7 +78,7 @@ void checkGearInStep(const SceneView& view, std::vector<std::string>& errors) {
             c && fieldValue(*c, "landingGearRaised") == true) {
             errors.push_back(view.message(
                 o,
-                std::string(kController) + ".landingGearOn is true while the gear starts lowered: "
+                std::string(kController) + ".landingGearRaised is true while the gear starts lowered: "
                                            "the first press would lower it again",
                 "state/landing-gear-in-step"));
         }

@@ -41,7 +41,7 @@ struct GameServices {
     // --- platform packages ----------------------------------------------------------------------
     /// The aeroplane follow camera on `camera` follows `target`.
     std::function<void(SceneObject& camera, SceneObject& target)> setPlaneCameraTarget;
-    /// The ground-vehicle follow camera on `camera` follows `busTemplate`.
+    /// The ground-vehicle follow camera on `camera` follows `vehicle`.
     std::function<void(SceneObject& camera, SceneObject& vehicle)> setVehicleCameraTarget;
     /// Switches the ground-vehicle follow camera's usable flag.
     std::function<void(SceneObject& camera, bool usable)> setVehicleCameraUsable;

@@ -1,6 +1,7 @@
 #include "core/registration.h"
 
 #include "core/developer_mode.h"
+#include "core/link_notice.h"
 #include "core/coin_wallet.h"
 #include "core/sound_manager.h"
 
@@ -8,4 +9,5 @@ void registerCoreComponents(sky::data::Registry& registry) {
     registry.add<DeveloperOnly>();
     registry.add<CoinWallet>();
     registry.add<SoundManager>();
+    registry.add<LinkNotice>();
 }

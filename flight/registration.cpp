@@ -1,6 +1,7 @@
 #include "flight/registration.h"
 
 #include "flight/aeroplane_controller.h"
+#include "flight/announcement_zone.h"
 #include "flight/propeller_animator.h"
 #include "flight/joystick_control.h"
 #include "flight/tilt_control.h"
@@ -9,6 +10,7 @@
 #include "flight/intro_cutscene.h"
 #include "flight/wreck.h"
 #include "flight/landing_gear.h"
+#include "flight/level_landing_mode.h"
 #include "flight/landing_rule.h"
 #include "flight/ring.h"
 #include "flight/roadside_character.h"
@@ -47,4 +49,6 @@ void registerFlightComponents(sky::data::Registry& registry) {
     registry.add<TrafficSpeedZone>();
     registry.add<TrafficPauseZone>();
     registry.add<TrafficYieldZone>();
+    registry.add<AnnouncementZone>();
+    registry.add<LevelLandingMode>();
 }

@@ -1,6 +1,9 @@
 // Lifecycle, shared helpers and the scene-data registration of the gameplay controller.
 #include "gameplay/gameplay_controller.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/audio/components.h"
 #include "app/input/input.h"
 #include "app/physics/components.h"
@@ -82,6 +85,23 @@ int GameplayController::storedInt(sky::keys::IntKey key) const {
     return s ? sky::keys::read(*s, key) : key.def;
 }
 
+float GameplayController::storedMusicVolume() const {
+    auto* s = store();
+    const float v = s ? sky::keys::read(*s, sky::keys::kSavedMusicVolume) : 1.f;
+    return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 1.f;
+}
+
+bool GameplayController::planeOwned(int plane) const {
+    static constexpr sky::keys::TextKey kKeys[] = {sky::keys::kUnlockedPlane1, sky::keys::kUnlockedPlane2,
+                                                   sky::keys::kUnlockedPlane3, sky::keys::kUnlockedPlane4};
+    if (plane == 0)
+        return true;
+    if (plane < 1 || plane > 4)
+        return false;
+    auto* s = store();
+    return s && sky::keys::read(*s, kKeys[plane - 1]) == sky::keys::kUnlockedValue;
+}
+
 void GameplayController::storeInt(sky::keys::IntKey key, int value) const {
     if (auto* s = store()) {
         sky::keys::write(*s, key, value);
@@ -123,6 +143,10 @@ void GameplayController::setSoundListenerEnabled(bool enabled) const {
             listener->setEnabled(enabled);
         }
     }
+    // The scene's own listener goes with it, so a level end is silent; a reloaded gameplay
+    // scene brings a fresh one and is heard again although the manager's stays off.
+    if (auto* own = object().component<sky::AudioListener>())
+        own->setEnabled(enabled);
 }
 
 void GameplayController::setPlayerAudioEnabled(bool enabled) const {

@@ -93,6 +93,8 @@ public:
 
     static constexpr int kLevelCount = 12;
     static constexpr double kNearPauseTimeScale = 1e-7;
+    /// The gameplay music's volume at a music setting of 1.
+    static constexpr float kGameplayMusicVolume = 0.7f;
 
     // --- level start and on-screen controls (level_start.cpp) ---------------------------------
     void hideGameplayButtons();
@@ -164,8 +166,6 @@ public:
     /// Last checkpoint position in the aeroplane's own frame.
     glm::vec3 checkpointOffset() const { return checkpointOffset_; }
     const std::string& levelStartedText() const { return levelStartedText_; }
-    /// The store link the rate button opens.
-    static constexpr const char* kStorePage = "market://details?id=com.skyport.game";
 
 private:
     void startLevel();
@@ -183,6 +183,10 @@ private:
     void withdrawAxes() const;
     void vibrate() const;
     int storedInt(sky::keys::IntKey key) const;
+    /// The player's music setting, 0 to 1 (a damaged value reads as full).
+    float storedMusicVolume() const;
+    /// Aeroplane 0 is everyone's; the others once bought ("unlockedPlane_N" = "yes").
+    bool planeOwned(int plane) const;
     void storeInt(sky::keys::IntKey key, int value) const;
     void storeText(sky::keys::TextKey key, std::string_view value) const;
     sky::SettingsStore* store() const;

@@ -2,6 +2,7 @@
 // end-of-level advert step, and the result dialogs' buttons.
 #include <string>
 
+#include "core/links.h"
 #include "app/platform/platform.h"
 #include "app/ui/ui.h"
 #include "gameplay/gameplay_controller.h"
@@ -155,11 +156,7 @@ void GameplayController::nextLevel() {
 
 void GameplayController::rateGame() {
     click();
-    if (auto* platform = world().service<sky::Platform>()) {
-        platform->openUrl(kStorePage);
-    } else {
-        sky::log::warn("no platform to open the store page");
-    }
+    sky::links::open(world(), sky::links::kStorePage, "the game's store page");
     GameServices::call(world(), &GameServices::logDesignEvent, "logDesignEvent",
                        std::string("User Rated from Gameplay"));
 }

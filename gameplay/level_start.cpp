@@ -17,8 +17,9 @@ void GameplayController::startLevel() {
     instance = this;
     if (auto* s = soundManager()) {
         s->playMusic(s->gameplayMusic);
+        // The gameplay music plays a little under the menu's, scaled by the player's setting.
         if (auto* music = s->sourceAt(SoundManager::kMusicChild))
-            music->setVolume(0.7f);
+            music->setVolume(kGameplayMusicVolume * storedMusicVolume());
     }
     if (testMode)
         storeInt(sky::keys::kSelectedLevel, testLevel);
@@ -72,6 +73,13 @@ void GameplayController::readStoredSelection() {
                             std::to_string(selectedPlane) + " names no aeroplane (there are " +
                             std::to_string(planeTemplates.size()) + "); using aeroplane 0");
         }
+        selectedPlane = 0;
+    }
+    // Tapping a locked aeroplane in the selection stores it, and direct-start levels fly the
+    // stored one: only an aeroplane the player owns may fly.
+    if (!planeOwned(selectedPlane)) {
+        sky::log::info("stored aeroplane " + std::to_string(selectedPlane) +
+                       " is not owned; flying aeroplane 0");
         selectedPlane = 0;
     }
     levelStartedText_ = std::to_string(selectedLevel);

@@ -2,10 +2,12 @@
 
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/level_environment.h"
+#include "gameplay/start_event.h"
 #include "gameplay/cabin_announcements.h"
 
 void registerGameplayComponents(sky::data::Registry& registry) {
     registry.add<GameplayController>();
     registry.add<LevelEnvironment>();
     registry.add<CabinAnnouncements>();
+    registry.add<StartEvent>();
 }

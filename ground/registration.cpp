@@ -9,6 +9,7 @@
 #include "ground/spot_entry.h"
 #include "ground/parking_panel.h"
 #include "ground/passenger_boarding.h"
+#include "ground/reverse_parking_gate.h"
 #include "ground/respawn_zone.h"
 
 void registerGroundComponents(sky::data::Registry& registry) {
@@ -22,4 +23,5 @@ void registerGroundComponents(sky::data::Registry& registry) {
     registry.add<ParkingPanel>();
     registry.add<PassengerBoarding>();
     registry.add<RespawnZone>();
+    registry.add<ReverseParkingGate>();
 }

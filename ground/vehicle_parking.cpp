@@ -129,6 +129,7 @@ void VehicleParking::reverseStay(sky::Collider& other) {
         if (!endInside(frontEnd)) return;
         if (!fill()) return;
         hideFullIndicator();
+        reverseParked = true;
         if (auto* text = notificationText.get()) text->setText("Now take camper trailor to the Forest");
     } else if (latch->frontEntered) {
         if (auto* text = notificationText.get()) text->setText("Wrong Parking");

@@ -28,6 +28,8 @@ public:
     sky::data::TemplateRef spotTemplate2;
     bool handsOverToPassengers = false;
     int spotNumber = 0;
+    /// Set once a reverse parking has filled the indicator (back end first); never cleared.
+    bool reverseParked = false;
     /// The passenger hand-over, shared by every vehicle.
     static inline HandOverSignal passengerHandOver;
 

@@ -114,8 +114,11 @@ void DailyBonusPanel::claimBonus() {
                        " is not a valid date; the bonus counts as due");
     }
     storeLastClaim(now);
-    store->setString(keys::kLastTime, std::to_string(currentMoment()));
-    lastClaim = currentMoment() + kDay;  // the countdown runs to the next bonus from here
+    const std::int64_t claimed = currentMoment();
+    store->setString(keys::kLastTime, std::to_string(claimed));
+    // The countdown runs to the next claim from now on, not to the target the scene started
+    // with (on a later visit that one is already past: a blank text and a bouncing button).
+    lastClaim = claimed + kDay;
     if (keys::read(*store, keys::kShowRemainingTime) == 0) {
         keys::write(*store, keys::kShowRemainingTime, 1);
     }

@@ -182,9 +182,11 @@ void MenuController::confirmPlaneUnlock() {
     clickSound();
     setActive(notEnoughCoins, false);
     if (loadStore) {
-        // Replays the screen's appearance animations; the screen stays open.
+        // Replays the screen's appearance animations; the screen stays open, and the coin
+        // store the player said yes to opens over it.
         setActive(planeSelectionScreen, false);
         setActive(planeSelectionScreen, true);
+        setActive(coinStore, true);
         return;
     }
     auto* store = world().service<sky::SettingsStore>();

@@ -3,7 +3,7 @@
 
 #include "ads/ads_controller.h"
 #include "ads/game_analytics.h"
-#include "ads/links.h"
+#include "core/links.h"
 #include "app/input/input.h"
 #include "app/scenedata/registry.h"
 #include "app/store/store.h"
@@ -81,7 +81,7 @@ sky::Sequence MenuController::menuAdvertHook() {
 
 void MenuController::onUpdate() {
     auto* input = world().service<sky::input::InputState>();
-    if (!input || !input->keyDown(sky::Key::Escape)) return;
+    if (!input || !input->backPressed()) return;  // Escape, gamepad B or Back
     if (inLevelSelection && !inPlaneSelection) {
         back();
     } else {
@@ -134,6 +134,11 @@ void MenuController::showSettings(bool temp) {
     if (settingsDialog) settingsDialog->setActive(temp);
 }
 
+void MenuController::coinStoreDialog(bool open) {
+    clickSound();
+    if (coinStore) coinStore->setActive(open);
+}
+
 void MenuController::setQuality(int temp) {
     clickSound();
     struct Preset {
@@ -159,17 +164,17 @@ void MenuController::setQuality(int temp) {
 void MenuController::rateGame() {
     clickSound();
     GameAnalytics::logDesignEvent("User Rated from Main Menu Button");
-    sky::openLink(world(), kRateLink);
+    sky::links::open(world(), sky::links::kStorePage, "the game's store page");
 }
 
 void MenuController::openMoreApps() {
     clickSound();
-    sky::openLink(world(), kMoreAppsLink);
+    sky::links::open(world(), sky::links::kDeveloperPage, "the maker's other games");
 }
 
 void MenuController::openPrivacyPolicy(std::string) {
     clickSound();
-    sky::openLink(world(), kPrivacyLink);
+    sky::links::open(world(), sky::links::kPrivacyPolicy, "the privacy policy");
 }
 
 void MenuController::updateCoins(bool isbonus) {
@@ -185,6 +190,7 @@ SKY_REGISTER_COMPONENT(MenuController, [](sky::data::TypeBuilder<MenuController>
     t.field("settingsDialog", &M::settingsDialog);
     t.field("loadingScreenObject", &M::loadingScreenObject);
     t.field("notEnoughCoins", &M::notEnoughCoins);
+    t.field("coinStore", &M::coinStore);
     t.field("lowCheck", &M::lowCheck);
     t.field("mediumCheck", &M::mediumCheck);
     t.field("highCheck", &M::highCheck);
@@ -205,6 +211,7 @@ SKY_REGISTER_COMPONENT(MenuController, [](sky::data::TypeBuilder<MenuController>
     t.op("play", &M::play);
     t.op("back", &M::back);
     t.op("showSettings", &M::showSettings);
+    t.op("coinStoreDialog", &M::coinStoreDialog);
     t.op("setQuality", &M::setQuality);
     t.op("rateGame", &M::rateGame);
     t.op("openMoreApps", &M::openMoreApps);

@@ -22,6 +22,8 @@ public:
     sky::Ref<sky::SceneObject> settingsDialog;
     sky::Ref<sky::SceneObject> loadingScreenObject;
     sky::Ref<sky::SceneObject> notEnoughCoins;
+    /// The coin store: the wallet's rewarded video (200 coins) and a close button.
+    sky::Ref<sky::SceneObject> coinStore;
     sky::Ref<sky::SceneObject> lowCheck, mediumCheck, highCheck;
     sky::Ref<sky::SceneObject> hangar1;
     sky::Ref<sky::SceneObject> hangar2;
@@ -41,14 +43,14 @@ public:
     bool loadStore = false;
     int unlockedLevel = 0;
 
-    static constexpr const char* kRateLink = "market://details?id=com.skyport.game";
-    static constexpr const char* kMoreAppsLink = "market://search?q=pub:Skyport";
-    static constexpr const char* kPrivacyLink = "https://skyport.example/privacy";
+    // Rate, more games and privacy open the links of core/links.h.
 
     // --- main menu flow ------------------------------------------------------------------------
     void play();
     void back();
     void showSettings(bool temp);
+    /// Opens (true) or closes the coin store.
+    void coinStoreDialog(bool open);
     void setQuality(int temp);
     void rateGame();
     void openMoreApps();

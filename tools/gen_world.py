@@ -565,6 +565,15 @@ def ring_chain(level, start, points, last_next=None, islast=None, names=None):
     return rings
 
 
+def announcement(name, at, secondary=-1, pre_landing=False, size=(160, 120, 40)):
+    """A zone around a ring that, the first time the aeroplane flies through, opens the
+    secondary objective dialog with text `secondary` (the gameplay scene's `secObjective`:
+    0 Greenfield ahead, 1 gear down and touch down gently, 2 keep clear of the mountains)
+    and/or plays the pre-landing announcement."""
+    return obj(name, at, collider=box_collider((0, 0, 0), size, trigger=True),
+               extra=[{"type": "AnnouncementZone", "secondaryObjective": secondary, "preLanding": pre_landing}])
+
+
 def env(template, pos=(0, 0, 0), yaw=0, name=None):
     o = {"template": template, "position": list(map(float, pos))}
     if name:
@@ -759,8 +768,8 @@ def level_2():
             env("env_forest_east", (-100, 0, -200)), env("env_clouds", (-400, 0, 900)),
             lighthouse("Lighthouse", (-520, 0, 700)),
             boat("FishingBoat", (-760, 0.3, 1500), 30), boat("Yacht", (-900, 0.3, 900), -60, "#e8f0ff", 0.8),
-            obj("BrakeHintZone", (0, 4, 1250), collider=box_collider((0, 0, 0), (60, 10, 200), trigger=True),
-                extra=[{"type": "BrakeHintZone", "brakeButton": None}]),
+            # The brake-hint zone binds the scene's brake button, so it lives in the gameplay
+            # scene ("Level_2_BrakeHint", switched with this level), not in the level file.
             hint,
             obj("Rings", children=ring_chain(2, RUNWAY_START, pts, islast=True))]
     return level_root(2, start_point(RUNWAY_START), kids)
@@ -784,9 +793,23 @@ def level_3():
         extra=[{"type": "BezierFlight", "flightSeconds": 5.4,
                 "pathPoints": ["Level_3/Cutscene/Path/P0", "Level_3/Cutscene/Path/P1",
                                "Level_3/Cutscene/Path/P2", "Level_3/Cutscene/Path/P3"]}])
+    # Titles over the fly-over, in two stages (IntroCutscene: child 0's child 0 for 4.1 s,
+    # then child 1), started as the level opens; the intro ends with the objective dialog.
+    def title(name, text, active):
+        return {"name": name, "active": active,
+                "components": [rect((0.5, 0.16), (0, 0), (900, 90)), {"type": "Image", "color": "#0e1a2ad0", "cornerRadius": 20}],
+                "children": [{"name": "Text", "components": [rect((0.5, 0.5), (0, 0), (880, 80)),
+                                                             {"type": "Text", "text": text, "fontSize": 38, "bold": True}]}]}
+    titles = canvas("Titles", [
+        {"name": "StageOne", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]}],
+         "children": [title("Caption", "Passengers are waiting at stop A", False)]},
+        title("StageTwo", "Pick them up and take them to stop B", False)], order=6)
+    titles["components"] += [{"type": "IntroCutscene"},
+                             {"type": "StartEvent", "onStarted": [
+                                 {"target": "Level_3/Cutscene/Titles", "component": "IntroCutscene", "op": "startCutscene"}]}]
     cut = obj("Cutscene", children=[cam_rig, obj("Path", children=[
         obj("P0", (lane_x + 60, 45, -230)), obj("P1", (lane_x + 70, 60, 40)),
-        obj("P2", (lane_x + 90, 55, -150)), obj("P3", (lane_x + 35, 30, -20))])])
+        obj("P2", (lane_x + 90, 55, -150)), obj("P3", (lane_x + 35, 30, -20))]), titles])
     kids = [obj("ParkingPos1", a), obj("ParkingPos2", b),
             spot_marker("Points1", a), spot_marker("Points2", b),
             env("env_hills", (0, 0, -700)), env("env_town"), env("env_forest_west", (-300, 0, -800)),
@@ -830,6 +853,8 @@ def level_4():
             env("env_clouds", (0, 0, 2600)),
             landing_zone("ValleyLanding", (0, 0.1, field_z + 500), 900, 40),
             obj("Rings", children=rings),
+            announcement("PassAdvice", pts[1], secondary=2),
+            announcement("LandingAdvice", pts[-3], secondary=1, pre_landing=True),
             # Early enough that the west ring, opened 3 s after entry, still lies well ahead.
             obj("WindWarning", (0, 150, pts[2][2] + 150), collider=box_collider((0, 0, 0), (380, 300, 20), trigger=True),
                 extra=[{"type": "WarningZone", "banner": "Level_4/LevelUI/WarningBanner",
@@ -853,7 +878,8 @@ def level_5():
             boat("Boat_1", (-760, 0.3, 2600), 40), boat("Boat_2", (-620, 0.3, 2520), -20, "#ffd36b", 0.7),
             boat("FishingBoat", (-700, 0.3, 2700), 100, "#e04040", 0.9, running=False, zone=True),
             landing_zone("GreenfieldLanding", (field_x, 0.1, field_z + 500), 900, 40),
-            obj("Rings", children=ring_chain(5, RUNWAY_START, pts, last_next="Level_5/GreenfieldLanding", islast=False))]
+            obj("Rings", children=ring_chain(5, RUNWAY_START, pts, last_next="Level_5/GreenfieldLanding", islast=False)),
+            announcement("GreenfieldAdvice", pts[-3], secondary=0, pre_landing=True)]
     return level_root(5, start_point(RUNWAY_START), kids)
 
 
@@ -868,7 +894,8 @@ def level_6():
     kids = [env("env_hills"), env("env_airport"), env("env_forest_west"), env("env_forest_east"),
             env("env_forest_far", (-150, 0, 300)), env("env_clouds", (300, 0, 1000)),
             landing_zone("HomeLanding", (0, 0.1, 700), 1200, 50),
-            obj("Rings", children=ring_chain(6, RUNWAY_START, pts, last_next="Level_6/HomeLanding"))]
+            obj("Rings", children=ring_chain(6, RUNWAY_START, pts, last_next="Level_6/HomeLanding")),
+            announcement("LandingAdvice", pts[-3], secondary=1, pre_landing=True)]
     return level_root(6, start_point(RUNWAY_START), kids)
 
 
@@ -885,12 +912,18 @@ def level_7():
     sky_b = [(2200, 180, -900), (1400, 180, 300), (600, 180, 2200), (-400, 180, 3400)]
     road = [(city[0] - 170, 0.1, city[2] - 130), (city[0] + 170, 0.1, city[2] - 130),
             (city[0] + 170, 0.1, city[2] + 130), (city[0] - 170, 0.1, city[2] + 130)]
+    # The last ring opens the two city checkpoints; flying through either completes the level
+    # (the level's aeroplane is in fly-through mode, LevelLandingMode below).
+    gate = (city[0] + 40, 170, city[2] + 260)
+    tower = (city[0] - 60, 150, city[2] - 200)
+    checkpoints = obj("CityCheckpoints", gate, children=[
+        fly_zone("CityRing Gate", (0, 0, 0), (50, 50, 8), 180, ring_look=True),
+        fly_zone("TowerCheckpoint", tuple(t - g for t, g in zip(tower, gate)), (70, 70, 10), 180)])
+    checkpoints["active"] = False
     kids = [env("env_hills"), env("env_airport"), env("env_city", city), env("env_forest_west"),
             env("env_clouds", (800, 0, 1000)),
-            landing_zone("HomeLanding", (0, 0.1, 700), 1200, 50),
-            obj("Rings", children=ring_chain(7, RUNWAY_START, pts, last_next="Level_7/HomeLanding")),
-            fly_zone("CityRing Gate", (city[0] + 40, 170, city[2] + 260), (50, 50, 8), 180, ring_look=True),
-            fly_zone("TowerCheckpoint", (city[0] - 60, 150, city[2] - 200), (70, 70, 10), 180),
+            obj("Rings", children=ring_chain(7, RUNWAY_START, pts, last_next="Level_7/CityCheckpoints")),
+            checkpoints,
             obj("TrafficPaths", children=[path_obj("SkyLaneA", sky_a), path_obj("SkyLaneB", sky_b),
                                           path_obj("RingRoad", road, loop=True)]),
             traffic_plane("Traffic_1", "Level_7/TrafficPaths/SkyLaneA", 45, sky_a[0]),
@@ -906,7 +939,9 @@ def level_7():
                 extra=[{"type": "WarningZone", "banner": "Level_7/LevelUI/WarningBanner",
                         "message": "City airspace: keep above the towers", "opensAlternativeRing": False}]),
             ui]
-    return level_root(7, start_point(RUNWAY_START), kids)
+    root = level_root(7, start_point(RUNWAY_START), kids)
+    root.setdefault("components", []).append({"type": "LevelLandingMode", "requiresLanding": False})
+    return root
 
 
 def level_8():
@@ -929,23 +964,34 @@ def level_8():
             obj("BayWarning", (4, 2, 10), collider=box_collider((0, 0, 0), (5, 4, 14), trigger=True),
                 extra=[{"type": "WarningZone", "banner": "Level_8/LevelUI/WarningBanner",
                         "message": "Back the camper in, then drive on to the forest clearing",
-                        "opensAlternativeRing": True, "alternativeRing": "Level_8/ForestClearing"}]),
+                        "opensAlternativeRing": False, "alternativeRing": None}]),
+            # The clearing opens only after a reverse parking; nosing in opens nothing.
+            obj("ClearingGate", extra=[{"type": "ReverseParkingGate", "target": "Level_8/ForestClearing"}]),
             target, ui,
             roadside("Camper_1", (10, 0.1, -20), -90), roadside("Camper_2", (-9, 0.1, 30), 90)]
     return level_root(8, start, kids)
 
 
 def level_9():
-    """Town taxi: pick up the waiting passengers on the east avenue and drive them on; near the
-    drop-off they pay the fare, counted out in the fare dialog."""
+    """Town taxi: pick up the waiting passengers on the east avenue and drive them on; at the
+    drop-off they pay the fare, counted out in the fare dialog, which ends the level."""
     lane_x = 41 + 2.6
     a = (lane_x, 0.05, -50)
     b = (lane_x, 0.05, 95)
     start = start_point((lane_x, 0.6, -230))
     walk = [(48.0, 0.32, -50.0), (46.0, 0.32, -50.0), (45.2, 0.32, -49.8)]
     ui = canvas("LevelUI", [warning_banner()])
+    # The fare is paid at the drop-off: the zone sits over the last metres before the second
+    # spot and belongs to its marker, which the parking shows only once the passengers are
+    # being picked up, so no fare is asked of an empty car.
+    drop_marker = spot_marker("Points2", b)
+    drop_marker["children"] = [
+        obj("FareZone", (0, 1.95, -12), collider=box_collider((0, 0, 0), (8, 4, 16), trigger=True),
+            extra=[{"type": "WarningZone", "banner": "Level_9/LevelUI/WarningBanner",
+                    "message": "Your passengers want to pay the fare", "opensAlternativeRing": True,
+                    "alternativeRing": "Level_9/FareCollector/FareDialog"}])]
     kids = [obj("ParkingPos1", a), obj("ParkingPos2", b),
-            spot_marker("Points1", a), spot_marker("Points2", b),
+            spot_marker("Points1", a), drop_marker,
             env("env_hills", (0, 0, -700)), env("env_town", name="Town"), env("env_forest_east", (-900, 0, -900)),
             asphalt_road("SouthRoad", 41, -300, -129),
             bus_stop("TaxiRank", (48.5, 0.3, -50)), bus_stop("DropOff", (48.5, 0.3, 95)),
@@ -954,10 +1000,6 @@ def level_9():
             obj("PassengerWaypoints", extra=[{"type": "WaypointManager"}],
                 children=[obj("BoardingPath", extra=[{"type": "WaypointPath"}],
                               children=[obj("W%d" % i, p) for i, p in enumerate(walk)])]),
-            obj("FareZone", (lane_x, 2, 60), collider=box_collider((0, 0, 0), (8, 4, 40), trigger=True),
-                extra=[{"type": "WarningZone", "banner": "Level_9/LevelUI/WarningBanner",
-                        "message": "Your passengers want to pay the fare", "opensAlternativeRing": True,
-                        "alternativeRing": "Level_9/FareCollector/FareDialog"}]),
             {"template": "fare_dialog", "name": "FareCollector"},
             ui,
             roadside("Pedestrian_1", (36.0, 0.32, 10), 0), roadside("Pedestrian_2", (49.5, 0.32, 20), 180)]
@@ -1016,7 +1058,8 @@ def level_11():
             lighthouse("Lighthouse", (-540, 0, 2200)), windturbine((350, 0, 2000)), windturbine((420, 0, 2300)),
             beacon, ship, boat("Tug", (-760, 0.3, fz - 200), 15, "#e67e22", 0.8),
             landing_zone("HarbourLanding", (fx, 0.1, fz + 450), 800, 34),
-            obj("Rings", children=ring_chain(11, RUNWAY_START, pts, last_next="Level_11/HarbourLanding", islast=False))]
+            obj("Rings", children=ring_chain(11, RUNWAY_START, pts, last_next="Level_11/HarbourLanding", islast=False)),
+            announcement("LandingAdvice", pts[-3], secondary=1, pre_landing=True)]
     return level_root(11, start_point(RUNWAY_START), kids)
 
 
@@ -1040,7 +1083,8 @@ def level_12():
             lighthouse("Lighthouse", (-600, 0, -1200)), windturbine((300, 0, -1500)), windturbine((380, 0, -1250)),
             boat("Ferry", (-1100, 0.3, -600), 10, "#f4f4f4", 1.6), boat("Yacht", (-800, 0.3, 400), -40, "#e8f0ff", 0.8),
             landing_zone("HomeLanding", (0, 0.1, 700), 1200, 50, yaw=180),
-            obj("Rings", children=ring_chain(12, start, pts, last_next="Level_12/HomeLanding", islast=False))]
+            obj("Rings", children=ring_chain(12, start, pts, last_next="Level_12/HomeLanding", islast=False)),
+            announcement("LandingAdvice", pts[-3], secondary=1, pre_landing=True)]
     return level_root(12, start_point(start), kids)
 
 

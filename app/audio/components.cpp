@@ -62,7 +62,46 @@ void AudioSource::onDestroyed() {
 namespace {
 float gListenerVolume = 1.f;
 audio::AudioSystem* gListenerSystem = nullptr;
+int gListeners = 0;         // created and not yet destroyed
+int gEnabledListeners = 0;  // of those, enabled on a live object
+
+void applyHearing() {
+    if (gListenerSystem) gListenerSystem->setListenerEnabled(AudioListener::hearing());
+}
 }  // namespace
+
+bool AudioListener::hearing() { return gEnabledListeners > 0 || gListeners == 0; }
+
+void AudioListener::onCreated() {
+    counted_ = true;
+    ++gListeners;
+    applyHearing();
+}
+
+void AudioListener::onEnabled() {
+    if (!enabledCounted_) {
+        enabledCounted_ = true;
+        ++gEnabledListeners;
+    }
+    applyHearing();
+}
+
+void AudioListener::onDisabled() {
+    if (enabledCounted_) {
+        enabledCounted_ = false;
+        --gEnabledListeners;
+    }
+    applyHearing();
+}
+
+void AudioListener::onDestroyed() {
+    onDisabled();
+    if (counted_) {
+        counted_ = false;
+        --gListeners;
+    }
+    applyHearing();
+}
 
 float AudioListener::volume() { return gListenerVolume; }
 
@@ -73,7 +112,10 @@ void AudioListener::setVolume(float v) {
 
 void AudioListener::bindSystem(audio::AudioSystem* system) {
     gListenerSystem = system;
-    if (system) system->setMasterVolume(gListenerVolume);
+    if (system) {
+        system->setMasterVolume(gListenerVolume);
+        system->setListenerEnabled(hearing());
+    }
 }
 
 SKY_REGISTER_COMPONENT(AudioSource, [](data::TypeBuilder<AudioSource>& t) {

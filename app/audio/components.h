@@ -37,15 +37,28 @@ private:
     std::string loadedClip_;
 };
 
+/// Hears the scene: while listeners exist in the live scene and none of them is enabled, every
+/// source is silent (they keep playing, unheard). A scene with no listener at all is heard.
 class AudioListener : public Component {
     SKY_COMPONENT(AudioListener)
 public:
     /// The global listener volume (0..1) applied to every source.
     static float volume();
     static void setVolume(float v);
-    /// The runtime's audio system, which the global volume is applied to.
+    /// The runtime's audio system, which the global volume and the hearing state are applied to.
     static void bindSystem(audio::AudioSystem* system);
+    /// Whether the scene is heard: some listener is enabled, or there is none.
+    static bool hearing();
     bool wantsUpdate() const override { return false; }
+
+    void onCreated() override;
+    void onEnabled() override;
+    void onDisabled() override;
+    void onDestroyed() override;
+
+private:
+    bool counted_ = false;
+    bool enabledCounted_ = false;
 };
 
 /// Registers this library's component types with the scene-data registry.

@@ -20,6 +20,7 @@ struct State {
     std::uintmax_t fileLimit = kDefaultFileLimit;
     bool failureReported = false;
     Level minLevel = Level::Info;
+    Level stderrLevel = Level::Debug;
     bool quiet = false;
     bool capturing = false;
     std::vector<std::string> lines;
@@ -72,7 +73,7 @@ void noteFileState(State& s) {
 
 }  // namespace
 
-void write(Level level, std::string_view text) {
+static void writeLine(Level level, std::string_view text, bool progress) {
     State& s = state();
     std::lock_guard lock(s.mutex);
     if (s.capturing) {
@@ -80,7 +81,7 @@ void write(Level level, std::string_view text) {
         s.levels.push_back(level);
     }
     if (level < s.minLevel) return;
-    if (!s.quiet) {
+    if (!s.quiet && (progress || level >= s.stderrLevel)) {
         std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
     }
     if (s.file.is_open()) {
@@ -97,6 +98,15 @@ void write(Level level, std::string_view text) {
         }
         noteFileState(s);
     }
+}
+
+void write(Level level, std::string_view text) { writeLine(level, text, false); }
+
+void progress(std::string_view text) { writeLine(Level::Info, text, true); }
+
+void setStderrLevel(Level level) {
+    std::lock_guard lock(state().mutex);
+    state().stderrLevel = level;
 }
 
 void setFile(const std::filesystem::path& path) {

@@ -1,5 +1,7 @@
-// Developer log: every line goes to standard error and, once a file is set, to a file in the
-// data folder, kept to about twice its size limit. Thread-safe, so the advertising stand-in's
+// Developer log: every line goes, once a file is set, to a file in the data folder, kept to
+// about twice its size limit; standard error gets the lines from its own threshold up (the
+// program keeps it to warnings, errors and progress lines unless asked to be verbose).
+// Thread-safe, so the advertising stand-in's
 // worker threads may log too.
 #pragma once
 
@@ -19,6 +21,9 @@ inline void debug(std::string_view text) { write(Level::Debug, text); }
 inline void info(std::string_view text) { write(Level::Info, text); }
 inline void warn(std::string_view text) { write(Level::Warn, text); }
 inline void error(std::string_view text) { write(Level::Error, text); }
+/// A line about the program's own progress (a screenshot written, a bot's result): written
+/// like an info line, and shown on standard error whatever its threshold.
+void progress(std::string_view text);
 
 /// Also appends every later line to this file (created when missing). Empty path: stop.
 /// The file is rotated at its size limit: it becomes "<file>.1" and a new one starts. A file
@@ -28,6 +33,9 @@ void setFile(const std::filesystem::path& path);
 void setFileLimit(std::uintmax_t bytes);
 /// Lines below this level are dropped (default Info; SKY_LOG_DEBUG-free builds stay quiet).
 void setMinLevel(Level level);
+/// Lines below this level (and at least the minimum level) go to the file only (default Debug:
+/// standard error gets every line).
+void setStderrLevel(Level level);
 /// Mutes standard error (tests and benchmarks); the file and the capture still receive lines.
 void setQuiet(bool quiet);
 

@@ -96,6 +96,9 @@ public:
 
     /// Starts a frame with this frame's events; realDt (unscaled seconds) drives the tilt.
     void update(std::span<const InputEvent> events, float realDt);
+    /// Lets go of every key, gamepad button, stick and pointer, as losing the focus does
+    /// (virtual buttons and axes set by controls keep their values).
+    void releaseDevices();
 
     bool keyHeld(Key key) const;
     bool keyDown(Key key) const;

@@ -81,6 +81,10 @@ void InputState::Impl::applyPointer(const InputEvent& e) {
     }
 }
 
+void InputState::releaseDevices() {
+    impl_->releaseAll();
+}
+
 void InputState::Impl::releaseAll() {
     for (size_t k = 0; k < keysHeld.size(); ++k) {
         if (keysHeld[k])

@@ -3,7 +3,10 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <system_error>
 #include <thread>
 
@@ -34,6 +37,23 @@ std::filesystem::path resolveDataDir(const std::filesystem::path& override) {
 bool isOpenableUrl(const std::string& url) {
     for (const char* scheme : {"https://", "http://", "mailto:"}) {
         if (url.rfind(scheme, 0) == 0 && url.size() > std::strlen(scheme)) return true;
+    }
+    // A document on this machine: an absolute path to an existing regular file, nothing more
+    // (no host, query or fragment), so a link cannot reach a folder, a device or a program.
+    static constexpr std::string_view kFile = "file://";
+    if (url.rfind(kFile, 0) == 0) {
+        std::string path = url.substr(kFile.size());
+        // Plain characters only, so the text needs no escaping and means the same to the
+        // file system and to the program that opens it.
+        auto plain = [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '.' || c == '_' || c == '-';
+        };
+        if (path.empty() || path[0] != '/' || !std::all_of(path.begin(), path.end(), plain)) return false;
+        if (path.find("/../") != std::string::npos) return false;
+        const std::string ext = std::filesystem::path(path).extension().string();
+        if (ext != ".html" && ext != ".txt") return false;  // documents, not programs
+        std::error_code ec;
+        return std::filesystem::is_regular_file(path, ec);
     }
     return false;
 }

@@ -194,6 +194,13 @@ void GlRenderer::releaseTexture(std::uint32_t id) {
 
 void GlRenderer::drawFrame(const FrameDesc& frame, const std::vector<CulledView>& views) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The window's framebuffer is multisampled where the platform could get one; the setting
+    // decides whether drawing uses it.
+    if (quality().msaa) {
+        glEnable(GL_MULTISAMPLE);
+    } else {
+        glDisable(GL_MULTISAMPLE);
+    }
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, frame.framebufferWidth, frame.framebufferHeight);
     glClearColor(frame.clearColour.r, frame.clearColour.g, frame.clearColour.b,

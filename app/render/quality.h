@@ -10,7 +10,7 @@ struct QualitySettings {
     float particleScale = 1.0f;
     int cloudOctaves = 3;      ///< 0: flat cloud tint, no noise
     bool waterDetail = true;   ///< second wave set and glints
-    bool msaa = false;         ///< what the platform should ask for at start-up
+    bool msaa = false;         ///< multisampled anti-aliasing on
 };
 /// Settings for a level 0..5 (clamped). The menu's presets use 1, 3 and 5.
 QualitySettings qualityForLevel(int level);

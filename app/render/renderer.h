@@ -74,7 +74,11 @@ public:
     /// False when the fonts could not be loaded (text then draws nothing and measures 0).
     virtual bool fontsLoaded() const = 0;
 
+    /// Sets the level's settings, anti-aliasing included (`msaa` of its row).
     virtual void setQuality(int level) = 0;
+    /// Switches multisampled anti-aliasing on or off from the next frame (where the window
+    /// was created with multisampling; elsewhere only the setting changes).
+    virtual void setAntiAliasing(bool on) = 0;
     virtual const QualitySettings& quality() const = 0;
 
     virtual ParticleSystem& particles() = 0;

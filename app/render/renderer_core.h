@@ -54,6 +54,7 @@ public:
     glm::vec2 measureText(std::string_view text, float size, FontFace font) const override;
     bool fontsLoaded() const override { return fonts_[0].loaded() && fonts_[1].loaded(); }
     void setQuality(int level) override;
+    void setAntiAliasing(bool on) override { quality_.msaa = on; }
     const QualitySettings& quality() const override { return quality_; }
     ParticleSystem& particles() override { return particles_; }
     void render(const FrameDesc& frame) override;

@@ -66,25 +66,46 @@ void drawAdverts(const ads::AdNetwork& network, gfx::UiList& out, int width, int
     if (const auto* f = fullScreen(showing)) drawFullScreen(*f, out, width, height);
 }
 
-std::vector<InputEvent> filterAdvertPointers(ads::AdNetwork& network, const std::vector<InputEvent>& events) {
+bool fullScreenAdvertShowing(const ads::AdNetwork& network) { return fullScreen(network.showing()) != nullptr; }
+
+std::vector<InputEvent> filterAdvertInput(ads::AdNetwork& network, const std::vector<InputEvent>& events) {
     auto showing = network.showing();
     const ads::ShowingAd* f = fullScreen(showing);
     if (!f) return events;
+    const bool closable = f->closable;
     std::vector<InputEvent> rest;
     float w = f->w > 0 ? f->w : 1280, h = f->h > 0 ? f->h : 720;
     CloseButton c = closeButtonFor(f->x, f->y, w, h);
+    bool close = false;
     for (const auto& e : events) {
-        bool pointer = e.type == InputEvent::Type::PointerDown || e.type == InputEvent::Type::PointerMove ||
-                       e.type == InputEvent::Type::PointerUp;
-        if (!pointer) {
-            rest.push_back(e);
-            continue;
-        }
-        if (e.type == InputEvent::Type::PointerUp && e.x >= c.x && e.x <= c.x + c.size && e.y >= c.y &&
-            e.y <= c.y + c.size && f->closable) {
-            network.closeFullScreen();
+        using T = InputEvent::Type;
+        switch (e.type) {
+            case T::PointerUp:
+                close = close || (e.x >= c.x && e.x <= c.x + c.size && e.y >= c.y && e.y <= c.y + c.size);
+                break;
+            case T::KeyDown:
+                close = close || (!e.repeat && (e.key == Key::Escape || e.key == Key::Enter));
+                break;
+            case T::GamepadButtonDown:
+                close = close || e.button == GamepadButton::B || e.button == GamepadButton::Back ||
+                        e.button == GamepadButton::A;
+                break;
+            case T::KeyUp:
+            case T::GamepadButtonUp:
+                rest.push_back(e);  // a key held before the advert must not stay held
+                break;
+            case T::PointerDown:
+            case T::PointerMove:
+            case T::MouseWheel:
+            case T::GamepadAxisMotion:
+            case T::Accelerometer:
+                break;  // the advert covers the game: these are its own
+            default:
+                rest.push_back(e);  // focus, window and quit events
+                break;
         }
     }
+    if (close && closable) network.closeFullScreen();
     return rest;
 }
 

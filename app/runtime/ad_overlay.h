@@ -1,6 +1,6 @@
 // Placeholder adverts of the stand-in network, drawn over the interface, and the player's
-// side of them: a press on a full-screen advert's close button closes it, and while one is on
-// screen the game beneath takes no pointers.
+// side of them: a full-screen advert closes by its close button, the keyboard or the gamepad,
+// and while one is on screen the game beneath takes no input.
 #pragma once
 
 #include <vector>
@@ -23,8 +23,12 @@ struct CloseButton {
     float x, y, size;
 };
 CloseButton closeButtonFor(float x, float y, float w, float h);
-/// Handles pointer events aimed at a full-screen advert; returns the events the interface
-/// should still see (all of them when no full-screen advert is showing).
-std::vector<InputEvent> filterAdvertPointers(ads::AdNetwork& network, const std::vector<InputEvent>& events);
+/// Whether a full-screen advert covers the game.
+bool fullScreenAdvertShowing(const ads::AdNetwork& network);
+/// The player's side of a full-screen advert: a press on its close button, Escape / Enter or
+/// gamepad B / Back / A closes it once it is closable. Returns the events the game beneath
+/// should still see: all of them when no full-screen advert is showing; otherwise only
+/// releases (so nothing stays held) and window events, so nothing behind it takes input.
+std::vector<InputEvent> filterAdvertInput(ads::AdNetwork& network, const std::vector<InputEvent>& events);
 
 }  // namespace sky

@@ -42,6 +42,7 @@ bool Harness::boot(int sceneIndex) {
     o.width = options_.width;
     o.height = options_.height;
     o.headlessDrawing = options_.drawing;
+    o.quality = options_.quality;
     runtime_ = std::make_unique<Runtime>(game_, o);
     if (!runtime_->init()) return false;
     return true;

@@ -26,6 +26,7 @@ struct HarnessOptions {
     bool developer = false;
     int width = 1280, height = 720;  ///< the window the interface is laid out for
     bool drawing = false;            ///< draw each frame offscreen, so screenshot() has a picture
+    int quality = -1;  ///< as --quality N; -1: the default
 };
 
 class Harness {

@@ -32,7 +32,9 @@ void KeyboardControls::shortcuts(World& world, input::InputState& input, ui::UiS
         if (k->action.empty()) continue;
         SceneObject& o = k->object();
         ui::PointerId id = pointerFor(k->action);
-        if (input.buttonDown(k->action) && !held_.count(k->action) && onScreen(ui, o)) {
+        // After an advert an action held all along presses again, as a finger kept down would.
+        const bool press = input.buttonDown(k->action) || (wasCovered_ && input.buttonHeld(k->action));
+        if (press && !held_.count(k->action) && onScreen(ui, o)) {
             glm::vec2 c = ui.screenRect(o).centre();
             ui.pointerDown(id, c);
             held_[k->action] = c;
@@ -94,6 +96,14 @@ void KeyboardControls::navigate(World& world, input::InputState& input, ui::UiSy
 void KeyboardControls::update(World& world, input::InputState& input, ui::UiSystem& ui) {
     shortcuts(world, input, ui);
     navigate(world, input, ui);
+    wasCovered_ = false;
+}
+
+void KeyboardControls::covered(ui::UiSystem& ui) {
+    // Let go far off screen, so no button takes the release as a click.
+    for (const auto& [action, position] : held_) ui.pointerUp(pointerFor(action), glm::vec2(-1e6f));
+    held_.clear();
+    wasCovered_ = true;
 }
 
 void KeyboardControls::draw(ui::UiSystem& ui, gfx::UiList& out) {

@@ -63,7 +63,10 @@ std::string usageText() {
            "  --quality N         quality level 0-5\n"
            "  --test-ads          deterministic advertising stand-in\n"
            "  --developer         the game's developer tools (level test keys, advert test screen)\n"
-           "  --quiet             less logging on standard error\n";
+           "  --quiet             standard error: errors and progress only\n"
+           "  --verbose           standard error: every diagnostic line (otherwise they go\n"
+           "                      to skyport.log in the data folder; warnings, errors and\n"
+           "                      progress lines are shown either way)\n";
 }
 
 std::optional<RuntimeOptions> parseOptions(int argc, char** argv, std::string* error) {
@@ -98,6 +101,8 @@ std::optional<RuntimeOptions> parseOptions(int argc, char** argv, std::string* e
             o.developer = true;
         } else if (a == "--quiet") {
             o.quiet = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--frames") {
             if (!value(v) || !parseNumber(v, o.frames) || o.frames < 0) return fail("--frames needs a whole number of frames");
         } else if (a == "--scene") {

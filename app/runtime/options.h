@@ -27,7 +27,8 @@ struct RuntimeOptions {
     bool fullscreen = false;
     int quality = -1;                  ///< -1: the stored or default quality level
     bool testAds = false;              ///< deterministic advertising stand-in
-    bool quiet = false;
+    bool quiet = false;                ///< standard error: errors and progress lines only
+    bool verbose = false;              ///< standard error: every line the log file gets
     bool developer = false;            ///< the game's developer tools (test switches, test screens)
 };
 

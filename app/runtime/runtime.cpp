@@ -43,13 +43,19 @@ std::filesystem::path Runtime::findAssets(const RuntimeOptions& options) {
 
 bool Runtime::init() {
     log::setQuiet(false);
-    if (options_.quiet) log::setMinLevel(log::Level::Warn);
+    // Diagnostics go to skyport.log; standard error keeps to what needs attention.
+    log::setStderrLevel(options_.verbose ? log::Level::Debug
+                        : options_.quiet ? log::Level::Error
+                                         : log::Level::Warn);
     PlatformConfig pc;
     pc.width = options_.width;
     pc.height = options_.height;
     pc.fullscreen = options_.fullscreen;
     pc.dataDir = options_.dataDir;
     pc.headlessGl = options_.headless && (options_.headlessDrawing || !options_.screenshot.empty());
+    // A window asks for a multisampled framebuffer, so the quality presets can switch
+    // anti-aliasing on and off at once (the platform falls back to none when refused).
+    pc.msaa = options_.headless ? 0 : 1;
     PlatformResult pr = options_.headless ? createHeadlessPlatform(pc) : createDesktopPlatform(pc);
     if (!pr.platform) {
         log::error("cannot start the platform: " + pr.error);
@@ -131,7 +137,7 @@ void Runtime::takeScreenshot() {
         log::error("cannot write " + options_.screenshot.string() + ": " + err);
         exitCode_ = 1;
     } else {
-        log::info("screenshot written to " + options_.screenshot.string());
+        log::progress("screenshot written to " + options_.screenshot.string());
     }
 }
 

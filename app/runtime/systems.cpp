@@ -142,13 +142,13 @@ std::unique_ptr<RuntimeSystems> createSystems(Runtime& rt, input::BindingTable b
     w.addSystem(s->adPump.get());
     w.provide<ads::AdNetwork>(s->adNetwork.get());
     ads::AdNetwork* network = s->adNetwork.get();
-    s->render->addOverlaySource([network](gfx::UiList& out, int width, int height) {
-        drawAdverts(*network, out, width, height);
-    });
-
+    // The focus ring first, so a full-screen advert covers it like the rest of the game.
     s->keyboard = std::make_unique<KeyboardControls>();
     KeyboardControls* keyboard = s->keyboard.get();
     s->render->addOverlaySource([keyboard, uiSys](gfx::UiList& out, int, int) { keyboard->draw(*uiSys, out); });
+    s->render->addOverlaySource([network](gfx::UiList& out, int width, int height) {
+        drawAdverts(*network, out, width, height);
+    });
 
     s->analytics = analytics::Analytics::open(rt.platform().dataDir());
     w.provide<analytics::Analytics>(s->analytics.get());
@@ -157,8 +157,13 @@ std::unique_ptr<RuntimeSystems> createSystems(Runtime& rt, input::BindingTable b
     return s;
 }
 
-void feedInput(RuntimeSystems& s, const std::vector<InputEvent>& events, double realDt) {
+void feedInput(RuntimeSystems& s, const std::vector<InputEvent>& allEvents, double realDt) {
+    // A full-screen advert covers the game: it takes the pointers (its close button), the
+    // close keys and buttons itself, and the game beneath sees none of the input.
+    const bool advert = fullScreenAdvertShowing(*s.adNetwork);
+    const std::vector<InputEvent> events = filterAdvertInput(*s.adNetwork, allEvents);
     s.input->update(events, static_cast<float>(realDt));
+    if (advert) s.input->releaseDevices();  // a key held from before does not act behind it
     PixelSize size = s.runtime.platform().windowSize();
     PixelSize fb = s.runtime.platform().drawableSize();
     if (size.width <= 0) size = {s.runtime.options().width, s.runtime.options().height};
@@ -166,9 +171,12 @@ void feedInput(RuntimeSystems& s, const std::vector<InputEvent>& events, double 
     s.render->setFramebufferSize(fb.width, fb.height, size.width > 0 ? float(fb.width) / float(size.width) : 1.f);
     s.ui->setScreenSize(size.width, size.height);
     s.adNetwork->setScreen({size.width, size.height, 160.f});
-    // A full-screen advert covers the game: it takes the pointers (its close button) itself.
-    s.ui->handleEvents(s.runtime.world(), filterAdvertPointers(*s.adNetwork, events));
-    s.keyboard->update(s.runtime.world(), *s.input, *s.ui);
+    s.ui->handleEvents(s.runtime.world(), events);
+    if (advert) {
+        s.keyboard->covered(*s.ui);
+    } else {
+        s.keyboard->update(s.runtime.world(), *s.input, *s.ui);
+    }
     s.audio->update(static_cast<float>(realDt));
 }
 

@@ -136,43 +136,48 @@ TEST_F(Broken, EmptyReference) {
                 "/GameController: GameplayController.pauseDialog is empty");
 }
 
-TEST_F(Broken, KnownFaultsMendedPass) {
-    // The known faults' rules pass once the data says what the fixes will make it say.
+TEST_F(Broken, MendedFaultsComeBack) {
+    // The shipped data passes these rules; each fails again when its fault comes back.
     ASSERT_TRUE(scene.load(kGameplay));
-    set("/GameController", "GameplayController", "landingGearRaised", false);
     expectPasses("state/landing-gear-in-step");
-    set("/Levels/Level_2/BrakeHintZone", "BrakeHintZone", "brakeButton",
-        "/GameUI/Controls/FlightThrottle/BrakeButton");
+    set("/GameController", "GameplayController", "landingGearRaised", true);
+    expectFails("state/landing-gear-in-step", "landingGearRaised");
+
     expectPasses("level-2/special");
-    set("/Levels/Level_2/BrakeHintZone", "BrakeHintZone", "brakeButton", "/GameUI/TopBar");
+    set("/Level_2_BrakeHint", "BrakeHintZone", "brakeButton", "/GameUI/TopBar");
     expectFails("level-2/special",
                 "BrakeHintZone.brakeButton does not point at the brake button");
 
     auto* gsh = at("/GameController").component<GameplayController>();
     ASSERT_NE(gsh, nullptr);
-    gsh->levelConfigs[3].cutsceneSeconds = 5;
     expectPasses("level-3/special");
+    gsh->levelConfigs[3].cutsceneSeconds = 5;
+    expectFails("level-3/special", "lbconfig 3 cuttime is 5 s");
+    gsh->levelConfigs[3].cutsceneSeconds = 6;
     gsh->levelConfigs[3].pickUpAndDropOff = false;
     expectFails("level-3/special", "/GameController: lbconfig 3 must pick and drop passengers");
 
-    // A button of the scene that plays the announcement.
-    Component* voice = at("/GameController/VoiceOvers").componentByName("CabinAnnouncements");
-    ASSERT_NE(voice, nullptr);
-    at("/GameUI/TopBar/SpeedButton")
-        .component<ui::Button>()
-        ->onClick.bindings.push_back({voice, "playPreLanding", {}});
+    // No announcement zone plays the pre-landing announcement any more.
     expectPasses("called/pre-landing-announcement");
+    std::vector<std::string> zones;
+    scene.world.forEachObject([&](SceneObject& o) {
+        if (o.componentByName("AnnouncementZone")) zones.push_back(objectPath(o));
+    });
+    ASSERT_FALSE(zones.empty());
+    for (const auto& path : zones) set(path, "AnnouncementZone", "preLanding", false);
+    expectFails("called/pre-landing-announcement", "no announcement zone plays the pre-landing announcement");
 }
 
 TEST_F(Broken, MechanicNothingOpens) {
     ASSERT_TRUE(scene.load(kGameplay));
     expectPasses("level-8/mechanics");
-    set("/Levels/Level_8/BayWarning", "WarningZone", "alternativeRing", nullptr);
+    expectPasses("level-8/special");
+    set("/Levels/Level_8/ClearingGate", "ReverseParkingGate", "target", nullptr);
     expectFails("level-8/mechanics",
                 "/Levels/Level_8/ForestClearing: Ring can never be reached: "
                 "/Levels/Level_8/ForestClearing is inactive and nothing in the scene points at it");
     expectFails("level-8/special",
-                "the bay's warning zone must open the inactive \"ForestClearing\" target");
+                "a reverse-parking gate must open the inactive \"ForestClearing\" target");
 }
 
 TEST_F(Broken, LevelObjectOutOfPlace) {

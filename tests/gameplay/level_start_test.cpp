@@ -14,6 +14,7 @@ struct SelectionCase {
     int level;
     int plane;
     const char* logged;  // a line the fallback must write, or nullptr
+    bool owned = true;   // the stored aeroplane has been bought
 };
 
 class SelectionTest : public GameplayFixture,
@@ -25,6 +26,8 @@ TEST_P(SelectionTest, StoredSelectionPicksLevelAndAeroplane) {
         store->setInt("Selected_level", c.storedLevel);
     if (c.storedPlane != -1)
         store->setInt("Selected_plane", c.storedPlane);
+    if (c.owned && c.storedPlane > 0)
+        store->setString("unlockedPlane_" + std::to_string(c.storedPlane), "yes");
     loadGameplay();
 
     EXPECT_EQ(gsh().selectedLevel, c.level);
@@ -58,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SelectionCase{"LevelTooHigh", 57, 0, 1, 0, "playing level 1"},
                       SelectionCase{"LevelNegative", -5, 0, 1, 0, "playing level 1"},
                       SelectionCase{"PlaneTooHigh", 4, 9, 4, 0, "using aeroplane 0"},
-                      SelectionCase{"PlaneNegative", 4, -3, 4, 0, "using aeroplane 0"}),
+                      SelectionCase{"PlaneNegative", 4, -3, 4, 0, "using aeroplane 0"},
+                      SelectionCase{"PlaneNotBought", 5, 2, 5, 0, "is not owned", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameplayFixture, TestModeOverwritesTheStoredLevelOnEveryStart) {

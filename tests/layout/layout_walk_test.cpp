@@ -77,6 +77,11 @@ public:
         return false;
     }
     void tapKey(Key key) {
+        // Nothing behind a full-screen advert takes keys: a player closes it first.
+        waitFor([&] {
+            closeAdverts();
+            return !fullScreenAdvert(h_->world().service<ads::AdNetwork>());
+        }, 15);
         h_->holdKey(key, true);
         h_->step(2);
         h_->holdKey(key, false);
@@ -209,6 +214,10 @@ void walkLevel(Walk& w, int level) {
     ASSERT_TRUE(w.waitFor([&] { return w.shown(kHud); }, 15)) << name;
     w.wait(2);
     w.audit(name + " HUD");
+    // Level 3 opens with its two-stage intro; the objective comes back once it has played.
+    if (level == 3) {
+        ASSERT_TRUE(w.pressWhenShown(std::string(kObjective) + "/Panel/OK", 15)) << name;
+    }
     if (flightLevel(level)) {
         const std::string start = "/planeCamera/FlightHUD/FlightButtons/StartEngine";
         const std::string mode = "/planeCamera/FlightHUD/FlightButtons/EngineRunning/ControlModeHolder/ControlMode";

@@ -98,7 +98,8 @@ TEST(claimBonus, FirstStartSeedsTheLastClaimAndPaysAtOnce) {
     EXPECT_TRUE(s.menu->dailyBonusAnimation->activeSelf());
     EXPECT_FALSE(s.bonus->bonusAnimation->activeSelf());
     s.tick();
-    EXPECT_EQ(s.bonus->countdownText->text, "23 H 59 M 59 Sec.");  // a day from the claim
+    // A day after the claim (at 00:00:01), one second on.
+    EXPECT_EQ(s.bonus->countdownText->text, "23 H 59 M 59 Sec.");
     EXPECT_FALSE(s.buttonAnimator->enabled());
 }
 
@@ -156,6 +157,34 @@ TEST(claimBonus, ALaterVisitCountsDownToADayAfterTheStoredClaim) {
     s.tick();
     EXPECT_EQ(s.bonus->countdownText->text, "11 H 59 M 59 Sec.");
     EXPECT_FALSE(s.buttonAnimator->enabled());
+}
+
+// A claim on a later visit (the stored claim two days old) counts down to the next claim at
+// once, and the button stops bouncing, without reloading the menu.
+TEST(claimBonus, AClaimOnALaterVisitShowsTheNextClaimsCountdown) {
+    BonusScene s;
+    s.store->setInt("IsDefaultDateTimeSet", 1);
+    s.store->setInt("ShowRemainingTime", 1);
+    const LocalDateTime before{2025, 2, 27, 9, 30, 0};
+    s.store->setString("LastTime", std::to_string(sky::toMoment(before)));
+    s.store->setInt("LastOpened_Year", before.year);
+    s.store->setInt("LastOpened_Month", before.month);
+    s.store->setInt("LastOpened_Day", before.day);
+    s.store->setInt("LastOpened_Hours", before.hour);
+    s.store->setInt("LastOpened_Minutes", before.minute);
+    s.store->setInt("LastOpened_Seconds", before.second);
+    s.build();
+    s.tick();
+    EXPECT_TRUE(s.buttonAnimator->enabled()) << "due";
+    EXPECT_EQ(s.bonus->countdownText->text, "");
+    const int coins = s.coins();
+    s.bonus->claimBonus();
+    EXPECT_EQ(s.coins(), coins + 250);
+    s.tick();
+    EXPECT_EQ(s.bonus->countdownText->text, "23 H 59 M 59 Sec.");
+    EXPECT_FALSE(s.buttonAnimator->enabled());
+    for (int i = 0; i < 3; ++i) s.tick();
+    EXPECT_EQ(s.bonus->countdownText->text, "23 H 59 M 56 Sec.");
 }
 
 TEST(claimBonus, AStoredLastTimeThatDoesNotParseCountsAsAbsent) {

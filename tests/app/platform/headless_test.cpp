@@ -63,6 +63,25 @@ TEST_F(Headless, DataFolderIsCreatedAndLinksAreChecked) {
     EXPECT_FALSE(platform->openUrl("file:///etc/passwd"));
     EXPECT_FALSE(platform->openUrl("https://"));
     EXPECT_TRUE(log::capturedContains("unsupported scheme"));
+    // A document on the disk opens as file://, only an existing .html or .txt file with a
+    // plain absolute path; app-store and script schemes are refused.
+    const auto doc = dir / "notice.html";
+    std::ofstream(doc) << "<p>text</p>";
+    const auto program = dir / "run.sh";
+    std::ofstream(program) << "#!/bin/sh";
+    struct Case {
+        std::string url;
+        bool opens;
+    };
+    for (const Case& c : {Case{"file://" + doc.string(), true}, Case{"file://" + program.string(), false},
+                          Case{"file://" + (dir / "missing.html").string(), false},
+                          Case{"file://" + dir.string(), false}, Case{"file://relative/notice.html", false},
+                          Case{"file://" + doc.string() + "?x=1", false},
+                          Case{"file://" + dir.string() + "/../" + dir.filename().string() + "/notice.html", false},
+                          Case{"market://details?id=com.skyport.game", false},
+                          Case{"javascript:alert(1)", false}, Case{"mailto:help@skyport.example", true}}) {
+        EXPECT_EQ(platform->openUrl(c.url), c.opens) << c.url;
+    }
     const double t0 = platform->realSeconds();
     EXPECT_GE(platform->realSeconds(), t0);
 }
