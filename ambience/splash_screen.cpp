@@ -4,8 +4,16 @@
 
 namespace sky {
 
-void SplashScreen::onStart() { world().loadScene(1); }
+void SplashScreen::onStart() {
+    if (showSeconds <= 0) {
+        world().loadScene(1);
+        return;
+    }
+    invokeAfterReal(showSeconds, [this] { world().loadScene(1); });
+}
 
-SKY_REGISTER_COMPONENT(SplashScreen, [](data::TypeBuilder<SplashScreen>&) {});
+SKY_REGISTER_COMPONENT(SplashScreen, [](data::TypeBuilder<SplashScreen>& t) {
+    t.field("showSeconds", &SplashScreen::showSeconds);
+});
 
 }  // namespace sky

@@ -102,10 +102,17 @@ void checkBasics(const SceneView& view, const LevelRow& row, const LevelReport& 
         return report(nullptr, "no level object /Levels/Level_" + std::to_string(row.level));
     if (level->activeSelf())
         report(level, "is active at load; the controller activates only the level being played");
-    if (level->childCount() < 2 || level->child(0).name() != "StartPoint" ||
-        level->child(1).name() != "Ground") {
-        report(level, "child 0 must be StartPoint and child 1 Ground");
+    if (level->childCount() < 1 || level->child(0).name() != "StartPoint")
+        report(level, "child 0 must be StartPoint");
+    // The ground is part of the level, or of its obstacles (where it is "Environment": hitting
+    // it away from the runways is a crash).
+    bool ground = findBelow(*level, "Ground") != nullptr;
+    for (auto* o : view.objects()) {
+        if (!o->parent() && o->name() == "Level_" + std::to_string(row.level) + "_Obstacles")
+            ground = ground || findBelow(*o, "Ground") != nullptr;
     }
+    if (!ground)
+        report(level, "no Ground in the level or its obstacles");
     auto* gsh = controller(view);
     if (!gsh)
         return report(nullptr, std::string("no ") + kController);

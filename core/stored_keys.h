@@ -60,6 +60,8 @@ inline constexpr IntKey kChartBoastPart{"ChartBoastPart", 0};
 // --- settings ---------------------------------------------------------------------------------
 inline constexpr FloatKey kSavedVolume{"savedVolume", 1.f};
 inline constexpr FloatKey kSavedMusicVolume{"savedMusicVolume", 1.f};
+/// How far a full key, stick or tilt deflection moves the controls, 0.25 to 1.
+inline constexpr FloatKey kControlSensitivity{"ControlSensitivity", 0.6f};
 inline constexpr IntKey kConsentAccepted{"ConsentAccepted", 0};
 inline constexpr IntKey kConsentValue{"ConsentValue", 0};
 

@@ -16,16 +16,39 @@ float readAxis(const sky::World& world, const char* name) {
     return in ? in->axis(name) : 0.f;
 }
 
+constexpr float kRadiansPerDegree = 3.14159265f / 180.f;
+constexpr float kTakeoverSpeed = 10.f;  ///< m/s; slower, the aeroplane is still on the ground
+
 }  // namespace
 
 void JoystickControl::onCreated() {
     flightModel = object().component<AeroplaneController>();
 }
 
+// Switching to joystick mode: the stick has not been touched yet, so whatever the throttle bar
+// or the keys last wrote into its axes is not a request; and in flight the stick takes over
+// from the attitude the aeroplane has, rather than snapping it level at once.
+void JoystickControl::onEnabled() {
+    if (auto* in = world().service<sky::input::InputState>()) {
+        in->setAxis("Horizontal", 0);
+        in->setAxis("Vertical", 0);
+    }
+    takeover_ = 1;
+    if (!flightModel || flightModel->forwardSpeed() < kTakeoverSpeed) return;
+    takeover_ = 0;
+    heldRoll_ = flightModel->rollAngle() / (maxRollAngle * kRadiansPerDegree);
+    heldPitch_ = sky::flight::pitchReference(*flightModel) / (maxPitchAngle * kRadiansPerDegree);
+}
+
 void JoystickControl::onFixedUpdate() {
     if (!flightModel) return;
     float roll = readAxis(world(), "Horizontal");
     float pitch = readAxis(world(), "Vertical");
+    if (takeover_ < 1) {
+        takeover_ = std::min(1.f, takeover_ + float(sky::Time::kFixedStep) / kTakeoverSeconds);
+        roll = heldRoll_ + (roll - heldRoll_) * takeover_;
+        pitch = heldPitch_ + (pitch - heldPitch_) * takeover_;
+    }
     auto* in = world().service<sky::input::InputState>();
     bool airBrakes = in && in->buttonHeld("Fire1");
     float throttle = airBrakes ? -1.f : 1.f;

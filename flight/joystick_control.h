@@ -14,5 +14,13 @@ public:
     sky::Ref<AeroplaneController> flightModel;
 
     void onCreated() override;
+    void onEnabled() override;
     void onFixedUpdate() override;
+
+    /// Seconds over which the stick takes over from the attitude held when the mode changed.
+    static constexpr float kTakeoverSeconds = 1.0f;
+
+private:
+    float takeover_ = 1;  ///< 0 at a switch in flight, 1 once the stick is fully in charge
+    float heldRoll_ = 0, heldPitch_ = 0;  ///< attitude at the switch, in stick units
 };

@@ -1,6 +1,7 @@
 #include "flight/registration.h"
 
 #include "flight/aeroplane_controller.h"
+#include "flight/course_guide.h"
 #include "flight/announcement_zone.h"
 #include "flight/propeller_animator.h"
 #include "flight/joystick_control.h"
@@ -10,6 +11,7 @@
 #include "flight/intro_cutscene.h"
 #include "flight/wreck.h"
 #include "flight/landing_gear.h"
+#include "flight/stranded_aeroplane_watch.h"
 #include "flight/level_landing_mode.h"
 #include "flight/landing_rule.h"
 #include "flight/ring.h"
@@ -51,4 +53,7 @@ void registerFlightComponents(sky::data::Registry& registry) {
     registry.add<TrafficYieldZone>();
     registry.add<AnnouncementZone>();
     registry.add<LevelLandingMode>();
+    registry.add<CourseGuide>();
+    registry.add<RunwaySurface>();
+    registry.add<StrandedAeroplaneWatch>();
 }

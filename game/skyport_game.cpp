@@ -15,6 +15,7 @@
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/registration.h"
 #include "ground/registration.h"
+#include "menus/control_sensitivity.h"
 #include "menus/graphics_quality.h"
 #include "menus/registration.h"
 
@@ -47,6 +48,7 @@ void SkyportGame::connect(Runtime& runtime) {
     world.provide<DeveloperMode>(&developer_);
     GameAnalytics::connect(world.service<analytics::Analytics>(), &runtime.store());
     quality_ = installGraphicsQuality(world);
+    ControlSensitivity::applyStored(world);
 }
 
 void SkyportGame::addDataCheckers(data::AssetLibrary& assets) { checks::addShippedDataCheckers(assets); }

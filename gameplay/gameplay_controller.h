@@ -107,6 +107,10 @@ public:
     void activateLevel(int levelNumber);
     sky::Sequence showLoadingScreen();
     sky::Sequence showVehicleControlsLater();
+    /// Whether this level start shows the level's intro: once per start from the menu or Next,
+    /// not after Restart. A tap or any key during it ends it (introSkipped()).
+    bool playsIntro() const { return playsIntro_; }
+    bool introSkipped() const { return introSkipped_; }
 
     // --- flight controls and display (flight_controls.cpp) ------------------------------------
     void startEngine();
@@ -195,4 +199,12 @@ private:
     std::string levelStartedText_;
     std::vector<sky::SequenceId> nearPauseSteps_;
     mutable bool warnedNoRecord_ = false;
+
+    /// Waits the intro's length, or until the player skips it.
+    sky::Sequence waitForIntro(float seconds);
+    bool playsIntro_ = false;
+    bool introSkipped_ = false;
+    /// The level Restart reloads, so that its intro is not shown again; 0 for none. It outlives
+    /// the scene on purpose: Restart is the one way a level starts again without the menu.
+    static inline int restartedLevel_ = 0;
 };

@@ -1,5 +1,6 @@
 // The two level endings (the first one wins), the coin count-up on the result dialog, the
 // end-of-level advert step, and the result dialogs' buttons.
+#include <algorithm>
 #include <string>
 
 #include "core/links.h"
@@ -12,6 +13,20 @@
 #include "core/sound_manager.h"
 
 using sky::GameServices;
+
+namespace {
+
+// The result dialog's line fits what the player did: flew the aeroplane, parked the vehicle in
+// its spots, or drove it.
+const char* completionLine(const LevelConfig* record) {
+    if (!record || record->flightLevel)
+        return "Well flown, captain!";
+    if (record->spotPosition1 || record->spotPosition2)
+        return "Nicely parked, driver!";
+    return "Well driven, driver!";
+}
+
+}  // namespace
 
 void GameplayController::completeLevel() {
     if (levelEnded)
@@ -42,6 +57,15 @@ void GameplayController::completeLevel() {
     } else {
         sky::setActive(rateDialog, false);
         sky::setActive(levelCompleteDialog, true);
+    }
+    {
+        const bool known = selectedLevel > 0 &&
+                           selectedLevel < static_cast<int>(levelConfigs.size());
+        const LevelConfig* record =
+            known ? &levelConfigs[static_cast<std::size_t>(selectedLevel)] : nullptr;
+        if (auto* body = sky::childPath(levelCompleteDialog.get(), {1, 1}))
+            if (auto* text = body->component<sky::ui::Text>())
+                text->setText(completionLine(record));
     }
     sky::log::info("called7");
     coinsEarned = 0;
@@ -94,11 +118,17 @@ void GameplayController::loadNextLevelObjectActive(bool active) {
     sky::setActive(levelObjects[static_cast<std::size_t>(selectedLevel)], active);
 }
 
+// Counts up in steps of 50 and ends on the exact reward: the amount shown is the amount paid,
+// also when it is not a multiple of 50 (125 shows 0, 50, 100, 125).
 sky::Sequence GameplayController::countUpCoins() {
     // 64 bits: the step past a reward near the int limit must not wrap.
-    for (long long shown = 0; shown <= coinsEarned; shown += 50) {
+    const long long reward = std::max(0, coinsEarned);
+    for (long long shown = 0;; shown += 50) {
+        const long long now = std::min(shown, reward);
         if (auto* text = coinText.get())
-            text->setText(std::to_string(shown));
+            text->setText(std::to_string(now));
+        if (now == reward)
+            break;
         co_await sky::waitSeconds(0.001);
     }
 }
@@ -121,6 +151,7 @@ void GameplayController::showResultAdvert() {
 
 void GameplayController::restartLevel() {
     click();
+    restartedLevel_ = selectedLevel;
     world().setTimeScale(1);
     withdrawAxes();
     world().loadScene(world().sceneIndex());

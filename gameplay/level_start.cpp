@@ -1,6 +1,7 @@
 // Level start: stored selection, spawning the aeroplane or ground vehicle, weather, the
 // loading screen, and showing and hiding the on-screen controls.
 #include "app/audio/components.h"
+#include "app/input/input.h"
 #include "app/render/components.h"
 #include "app/scenedata/scenedata.h"
 #include "core/flight_hooks.h"
@@ -34,6 +35,11 @@ void GameplayController::startLevel() {
 
     activeMinimap = minimap;
     const LevelConfig& config = levelConfig();
+    playsIntro_ = config.hasCutscene && restartedLevel_ != selectedLevel;
+    restartedLevel_ = 0;
+    introSkipped_ = false;
+    if (config.hasCutscene && !playsIntro_)
+        sky::setActive(config.cutscene, false);
     SceneObject* minimapHolder = minimap ? minimap->parent() : nullptr;
     auto findDisplay = [this] {
         auto* display = world().findComponent<sky::ParkingPanelHooks>();
@@ -161,7 +167,10 @@ void GameplayController::spawnVehicle(const sky::data::TemplateRef& which) {
 
 sky::Sequence GameplayController::showVehicleControlsLater() {
     const LevelConfig& config = levelConfig();
-    co_await sky::waitSeconds(config.hasCutscene ? config.cutsceneSeconds : 0.5);
+    if (playsIntro_)
+        co_await waitForIntro(static_cast<float>(config.cutsceneSeconds));
+    else
+        co_await sky::waitSeconds(0.5);
     if (auto* display = parkingPanelHooks())
         display->showVehicleControls(true);
 }
@@ -211,10 +220,29 @@ sky::Sequence GameplayController::showLoadingScreen() {
     co_await sky::waitSeconds(0.2);
     sky::setActive(loadingScreenObject, false);
     const LevelConfig& config = levelConfig();
-    co_await sky::waitSeconds(config.hasCutscene ? config.cutsceneSeconds : 0);
+    if (playsIntro_)
+        co_await waitForIntro(static_cast<float>(config.cutsceneSeconds));
+    else
+        co_await sky::waitSeconds(0);
     showObjective();
     if (config.hasCutscene)
         sky::setActive(config.cutscene, false);
+}
+
+sky::Sequence GameplayController::waitForIntro(float seconds) {
+    const double end = world().time().time + seconds;
+    co_await sky::waitUntil([this, end] {
+        if (auto* in = world().service<sky::input::InputState>()) {
+            bool tapped = false;
+            for (const auto& p : in->pointers()) tapped |= p.down;
+            if (tapped || in->anyKeyDown()) {
+                if (!introSkipped_)
+                    sky::log::info("intro skipped");
+                introSkipped_ = true;
+            }
+        }
+        return introSkipped_ || world().time().time >= end;
+    });
 }
 
 void GameplayController::hideGameplayButtons() {

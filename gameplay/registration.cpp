@@ -2,6 +2,7 @@
 
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/level_environment.h"
+#include "gameplay/menu_focus_guard.h"
 #include "gameplay/start_event.h"
 #include "gameplay/cabin_announcements.h"
 
@@ -10,4 +11,5 @@ void registerGameplayComponents(sky::data::Registry& registry) {
     registry.add<LevelEnvironment>();
     registry.add<CabinAnnouncements>();
     registry.add<StartEvent>();
+    registry.add<MenuFocusGuard>();
 }

@@ -6,6 +6,7 @@
 #include "ground/driving_bot.h"
 #include "ground/boarding_point.h"
 #include "ground/vehicle_parking.h"
+#include "ground/vehicle_speedometer.h"
 #include "ground/spot_entry.h"
 #include "ground/parking_panel.h"
 #include "ground/passenger_boarding.h"
@@ -24,4 +25,5 @@ void registerGroundComponents(sky::data::Registry& registry) {
     registry.add<PassengerBoarding>();
     registry.add<RespawnZone>();
     registry.add<ReverseParkingGate>();
+    registry.add<VehicleSpeedometer>();
 }

@@ -78,8 +78,31 @@ void VehicleParking::onTriggerEnter(sky::Collider& other) {
     if (auto* image = fillImage.get()) image->setFillAmount(0);
 }
 
+const char* VehicleParking::parkingHint(bool frontInside, bool backInside) {
+    if (frontInside && backInside) return nullptr;
+    if (frontInside) return "Drive forward a little";
+    if (backInside) return "Back up a little";
+    return "Straighten up in the bay";
+}
+
+// The hint replaces the notification while the vehicle stands in the spot but not wholly in
+// it (the fill bar stops there); the notification comes back once it fills or leaves.
+void VehicleParking::showHint(const char* hint) {
+    sky::ui::Text* text = notificationText.get();
+    if (!text) return;
+    if (hint) {
+        if (!hinting_) savedNotification_ = text->text;
+        hinting_ = true;
+        text->setText(hint);
+    } else if (hinting_) {
+        hinting_ = false;
+        text->setText(savedNotification_);
+    }
+}
+
 void VehicleParking::onTriggerExit(sky::Collider& other) {
     if (!other.object().compareTag(kSpotTag)) return;
+    showHint(nullptr);
     if (auto* image = fillImage.get()) {
         image->setEnabled(false);
         image->setFillAmount(0);
@@ -113,7 +136,9 @@ void VehicleParking::onTriggerStay(sky::Collider& other) {
         sky::ui::Image* image = fillImage.get();
         if (image) image->setEnabled(true);
         if (!simpleParking) return;
-        if (!endInside(frontEnd) || !endInside(backEnd)) return;
+        const bool front = endInside(frontEnd), back = endInside(backEnd);
+        showHint(parkingHint(front, back));
+        if (!front || !back) return;
         if (!fill()) return;
         hideFullIndicator();
         finishSimpleParking(other);

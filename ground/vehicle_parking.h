@@ -3,6 +3,8 @@
 // (complete the level, or freeze the vehicle and hand over to the passengers).
 #pragma once
 
+#include <string>
+
 #include "app/engine/engine.h"
 #include "app/scenedata/registry.h"
 #include "app/ui/ui.h"
@@ -50,7 +52,14 @@ public:
     void onTriggerExit(sky::Collider& other) override;
     bool wantsUpdate() const override { return false; }
 
+    /// What the player is told while the fill is held because an end is outside the spot;
+    /// nullptr when both ends are inside.
+    static const char* parkingHint(bool frontInside, bool backInside);
+
 private:
+    void showHint(const char* hint);
+    bool hinting_ = false;
+    std::string savedNotification_;
     /// Adds one fill step; true once the fill stands at 1.
     bool fill();
     bool endInside(const sky::Ref<sky::SceneObject>& end) const;

@@ -3,6 +3,7 @@
 #include "menus/mode_cards.h"
 #include "menus/daily_bonus_panel.h"
 #include "menus/daily_notification.h"
+#include "menus/control_sensitivity.h"
 #include "menus/menu_controller.h"
 #include "menus/saved_data_notice.h"
 #include "menus/appear_animation.h"
@@ -14,4 +15,5 @@ void registerMenuComponents(sky::data::Registry& registry) {
     registry.add<MenuController>();
     registry.add<SavedDataNotice>();
     registry.add<AppearAnimation>();
+    registry.add<ControlSensitivity>();
 }

@@ -102,7 +102,7 @@ def runway(length, width, name="Runway"):
             lights.append(part("sphere", (side * (width / 2 + 1.5), 0.4, z), (0.5, 0.5, 0.5), C["light"], emissive=0.9))
         z += 60
     return obj(name, parts=parts, collider=box_collider((0, -0.45, length / 2), (width + 20, 1, length + 20)),
-               children=[obj("EdgeLights", parts=lights)])
+               children=[obj("EdgeLights", parts=lights)], extra=[{"type": "RunwaySurface"}])
 
 
 def terminal(pos, width=90):
@@ -152,14 +152,16 @@ def apron(pos, w, d):
     parts = [part("box", (0, 0.04, 0), (w, 0.08, d), C["asphalt_light"])]
     for i in range(4):
         parts.append(part("box", (-w / 2 + 20 + i * 25, 0.09, 0), (0.4, 0.02, d - 10), C["paint_yellow"]))
-    return obj("Apron", (x, y, z), parts=parts)
+    return obj("Apron", (x, y, z), parts=parts, collider=box_collider((0, -0.45, 0), (w, 1, d)),
+               extra=[{"type": "RunwaySurface"}])
 
 
 def taxiway(pos, length):
     x, y, z = pos
     parts = [part("box", (0, 0.045, 0), (18, 0.09, length), C["asphalt"]),
              part("box", (0, 0.1, 0), (0.4, 0.02, length - 4), C["paint_yellow"])]
-    return obj("Taxiway", (x, y, z), parts=parts)
+    return obj("Taxiway", (x, y, z), parts=parts, collider=box_collider((0, -0.45, 0), (18, 1, length)),
+               extra=[{"type": "RunwaySurface"}])
 
 
 def windsock(pos):
@@ -182,12 +184,23 @@ def fuel_tanks(pos):
 AIRPORT_SIDE = 80  # the buildings stand to the east of the runway
 
 
+def airfield_surface(length, width):
+    """The airfield's own ground, from the runway's far shoulder to beyond the apron: grass an
+    aeroplane may roll over between runway, taxiway and apron. Its top is a little above the
+    open country's (whose "Environment" tag makes touching it a crash) and below the runway's."""
+    x0, x1 = -width / 2 - 50, AIRPORT_SIDE + 120  # wider than any landing zone's shoulders
+    z0, z1 = -40, length + 40
+    return obj("AirfieldSurface", collider=box_collider(((x0 + x1) / 2, -0.49, (z0 + z1) / 2), (x1 - x0, 1, z1 - z0)))
+
+
 def airport_ground(name, length=1400, width=40):
-    """What an aeroplane rolls on or over: runway, taxiway, apron and the windsock."""
+    """What an aeroplane rolls on or over: runway, taxiway, apron, the grass between them and
+    the windsock."""
     side = AIRPORT_SIDE
     children = [runway(length, width),
                 taxiway((side - 25, 0, length / 2), length - 100),
                 apron((side + 40, 0, 220), 140, 120),
+                airfield_surface(length, width),
                 windsock((-width, 0, 150))]
     return obj(name, children=children)
 
@@ -248,11 +261,59 @@ def forest(name, centre, radius, count, seed, avoid=None, tagged=True):
                collider=c if tagged else None, children=children)
 
 
-def hills(name, flat_size=(300, 1800), seed=3, size=(5000, 5000), height=90, flat_centre=(0, 700)):
-    return obj(name, extra=[{"type": "TerrainRenderer", "size": list(size), "resolution": 160,
+def _hash2(x, z, seed):
+    m = 0xffffffff
+    h = ((x & m) * 374761393 + (z & m) * 668265263 + (seed & m) * 2246822519) & m
+    h = ((h ^ (h >> 13)) * 1274126177) & m
+    return (h ^ (h >> 16)) / 4294967295.0
+
+
+def _value_noise(x, z, seed):
+    xi, zi = math.floor(x), math.floor(z)
+    fx, fz = x - xi, z - zi
+    ux, uz = fx * fx * (3 - 2 * fx), fz * fz * (3 - 2 * fz)
+    a, b = _hash2(xi, zi, seed), _hash2(xi + 1, zi, seed)
+    c, d = _hash2(xi, zi + 1, seed), _hash2(xi + 1, zi + 1, seed)
+    return (a + (b - a) * ux) + ((c + (d - c) * ux) - (a + (b - a) * ux)) * uz
+
+
+def terrain_height(lx, lz, size, height, noise_scale, seed, flat_centre, flat_size):
+    """The drawn terrain's height at a point relative to its object (TerrainRenderer::heightAt)."""
+    h, amp, freq, norm = 0.0, 1.0, noise_scale, 0.0
+    for o in range(4):
+        h += amp * _value_noise(lx * freq, lz * freq, seed + o * 17)
+        norm += amp
+        amp *= 0.5
+        freq *= 2.1
+    h = max(0.0, h / norm - 0.35) / 0.65
+    edge = max(abs(lx) / (size[0] * 0.5), abs(lz) / (size[1] * 0.5))
+    lift = 0.4 + 0.6 * min(1.0, max(0.0, (edge - 0.3) / 0.6))
+    dx = max(0.0, abs(lx - flat_centre[0]) - flat_size[0] * 0.5)
+    dz = max(0.0, abs(lz - flat_centre[1]) - flat_size[1] * 0.5)
+    blend = min(1.0, max(0.0, math.sqrt(dx * dx + dz * dz) / 250.0))
+    return h * height * lift * blend * blend
+
+
+def hills(name, flat_size=(300, 1800), seed=3, size=(5000, 5000), height=90, flat_centre=(0, 700), resolution=160):
+    """Rolling hills round a flat airfield. The collider is a height field sampled at the drawn
+    mesh's vertices, so the hills an aeroplane sees are the hills it can hit; the level puts
+    them under its obstacle root, which makes touching them a crash."""
+    n = resolution + 1
+    heights = []
+    for i in range(n):
+        for j in range(n):
+            lx = -0.5 * size[0] + j * size[0] / resolution
+            lz = -0.5 * size[1] + i * size[1] / resolution
+            h = terrain_height(lx, lz, size, height, 0.0025, seed, flat_centre, flat_size)
+            # Where the hills flatten out the open ground's box is the surface; the field dips
+            # 2 m below it there, so that its large triangles never touch a wheel on a runway.
+            heights.append(round(h - 2.0 * max(0.0, 1.0 - h / 2.0), 2))
+    field = obj("HillsCollider", (-0.5 * size[0], FLIGHT_GROUND_TOP, -0.5 * size[1]),
+                collider={"shape": "heightfield", "resolution": n, "size": [size[0], 0.0, size[1]], "heights": heights})
+    return obj(name, extra=[{"type": "TerrainRenderer", "size": list(size), "resolution": resolution,
                              "hillHeight": height, "noiseScale": 0.0025, "seed": seed,
                              "flatCentre": list(flat_centre), "flatSize": list(flat_size)}],
-               collider=box_collider((0, -1, 0), (size[0], 2, size[1])))
+               children=[field])
 
 
 def mountains(name, centre, count, seed, spread=600, base=(200, 420), snow=True):
@@ -583,15 +644,25 @@ def env(template, pos=(0, 0, 0), yaw=0, name=None):
     return o
 
 
-def ground_plane(color="#6a9a4c"):
-    """Open country to the horizon under every level, and a solid floor everywhere: an aeroplane
-    that lands short or runs off a runway rolls on grass instead of falling out of the world."""
+# Top of the open country's collider in flight levels: well below the airfield surfaces (0.01)
+# and runways (0.05). A light aeroplane's wheels sink some 20 cm into them on a hard touch, and
+# must never reach the ground below, whose touch is a crash. The grass is drawn at -0.4.
+FLIGHT_GROUND_TOP = -1.0
+
+
+def ground_plane(color="#6a9a4c", driven=False):
+    """Open country to the horizon under every level, and a solid floor everywhere. In flight
+    levels it is tagged "Environment": an aeroplane that comes down away from an airfield (or a
+    town's roads) has crashed; airfields and roads lie on it with colliders of their own, a
+    little higher. Vehicles in driven levels run on it, at the height of the roads."""
+    top = 0.0 if driven else FLIGHT_GROUND_TOP
     return obj("Ground", parts=[part("box", (0, -0.45, 0), (30000, 0.1, 30000), color)],
-               collider=box_collider((0, -1, 0), (30000, 2, 30000)))
+               collider=box_collider((0, top - 1, 0), (30000, 2, 30000)),
+               tag=None if driven else "Environment")
 
 
-def level_root(n, start, children, ground="#6a9a4c"):
-    root = obj("Level_%d" % n, children=[start, ground_plane(ground)] + children)
+def level_root(n, start, children, ground="#6a9a4c", driven=False):
+    root = obj("Level_%d" % n, children=[start, ground_plane(ground, driven)] + children)
     root["active"] = True
     return root
 
@@ -776,7 +847,7 @@ def level_2():
 
 
 def town_frame(n, start, extra, cutscene=None):
-    return level_root(n, start, extra + ([cutscene] if cutscene else []))
+    return level_root(n, start, extra + ([cutscene] if cutscene else []), driven=True)
 
 
 def level_3():
@@ -809,7 +880,9 @@ def level_3():
                                  {"target": "Level_3/Cutscene/Titles", "component": "IntroCutscene", "op": "startCutscene"}]}]
     cut = obj("Cutscene", children=[cam_rig, obj("Path", children=[
         obj("P0", (lane_x + 60, 45, -230)), obj("P1", (lane_x + 70, 60, 40)),
-        obj("P2", (lane_x + 90, 55, -150)), obj("P3", (lane_x + 35, 30, -20))]), titles])
+        # It ends low behind the bus at its start, looking up the road to stop A, so the hand-over
+        # to the chase camera behind the bus is a short step, not a cut from a tree top.
+        obj("P2", (lane_x + 50, 35, -150)), obj("P3", (lane_x, 6, -248))]), titles])
     kids = [obj("ParkingPos1", a), obj("ParkingPos2", b),
             spot_marker("Points1", a), spot_marker("Points2", b),
             env("env_hills", (0, 0, -700)), env("env_town"), env("env_forest_west", (-300, 0, -800)),
@@ -969,7 +1042,7 @@ def level_8():
             obj("ClearingGate", extra=[{"type": "ReverseParkingGate", "target": "Level_8/ForestClearing"}]),
             target, ui,
             roadside("Camper_1", (10, 0.1, -20), -90), roadside("Camper_2", (-9, 0.1, 30), 90)]
-    return level_root(8, start, kids)
+    return level_root(8, start, kids, driven=True)
 
 
 def level_9():
@@ -1003,7 +1076,7 @@ def level_9():
             {"template": "fare_dialog", "name": "FareCollector"},
             ui,
             roadside("Pedestrian_1", (36.0, 0.32, 10), 0), roadside("Pedestrian_2", (49.5, 0.32, 20), 180)]
-    return level_root(9, start, kids)
+    return level_root(9, start, kids, driven=True)
 
 
 def level_10():
@@ -1098,9 +1171,10 @@ LEVELS = [level_1, level_2, level_3, level_4, level_5, level_6, level_7, level_8
 # level_NN_obstacles, tagged "Environment"). The gameplay scene places it beside "Levels" and
 # gives the level object a LevelEnvironment naming it ("/Level_N_Obstacles"), which switches it
 # on and off with the level; the reference lives in the scene because a level file checked on
-# its own has no scene to resolve it in. Runways, roads, ground, water and zones stay.
+# its own has no scene to resolve it in. The open ground and the hills are obstacles too;
+# runways, airfield surfaces, roads, water and zones stay.
 OBSTACLE_TEMPLATES = {"env_forest_west", "env_forest_east", "env_forest_far", "env_mountains",
-                      "env_mountain_pass", "env_valley_pass"}
+                      "env_mountain_pass", "env_valley_pass", "env_hills"}
 BUILDINGS_OF = {"env_airport": "env_airport_buildings", "env_airfield": "env_airfield_buildings",
                 "env_town": "env_town_buildings", "env_city": "env_city_buildings"}
 

@@ -10,6 +10,10 @@
 //  - A virtual axis reads the value set by an on-screen control or the value of its bound keys
 //    and gamepad axis, whichever has the larger magnitude (the on-screen value on a tie).
 //    Opposite keys held together cancel. Values are clamped to [-1, 1].
+//  - Keys and sticks move an axis like a hand moves a stick: the device value travels towards
+//    its target at a limited rate (AxisResponse), so a held key ramps the axis up and a released
+//    one lets it return to centre. Their full travel is the player's sensitivity (0.25..1);
+//    on-screen values are neither ramped nor scaled.
 //  - A virtual button is held while an on-screen control holds it or a bound key, gamepad button
 //    or trigger is held; its edges follow that combined state.
 //  - Withdrawing an axis or button makes it read 0 / not held, bindings included, until it is
@@ -68,10 +72,24 @@ std::string describeBinding(const ButtonBinding& binding);
 constexpr float kStickDeadZone = 0.2f;  ///< stick values inside it read 0; the rest rescales
 constexpr float kTriggerThreshold = 0.5f;
 
-/// Desktop stand-in for the accelerometer of a phone held in landscape.
+/// How fast keys and sticks move an axis, in seconds for the whole way from centre to full
+/// travel (rise) and back (return); full travel is the sensitivity. Reversing direction first
+/// returns through the centre.
+struct AxisResponse {
+    float riseSeconds = 0.5f;
+    float returnSeconds = 0.25f;
+};
+
+constexpr float kMinSensitivity = 0.25f;
+constexpr float kMaxSensitivity = 1.0f;
+constexpr float kDefaultSensitivity = 0.6f;
+
+/// Desktop stand-in for the accelerometer of a phone held in landscape. A held key tilts the
+/// phone steadily, like a hand; let go, it springs back to level.
 struct TiltEmulation {
-    float maxTiltDegrees = 45;       ///< tilt reached with a key held or a stick at full travel
-    float smoothingSeconds = 0.12f;  ///< time constant of the approach to the target tilt
+    float maxTiltDegrees = 45;       ///< tilt reached at sensitivity 1, key held or stick at full
+    float riseSeconds = 0.6f;        ///< level to full tilt with a key held
+    float smoothingSeconds = 0.12f;  ///< time constant of the spring back (and of a stick)
     Key left = Key::J, right = Key::L, forward = Key::I, back = Key::K;
 };
 
@@ -89,7 +107,7 @@ using VibrationHandler = std::function<void(float strength, int durationMs)>;
 
 class InputState {
 public:
-    explicit InputState(BindingTable bindings = {}, TiltEmulation tilt = {});
+    explicit InputState(BindingTable bindings = {}, TiltEmulation tilt = {}, AxisResponse response = {});
     ~InputState();
     InputState(const InputState&) = delete;
     InputState& operator=(const InputState&) = delete;
@@ -103,6 +121,8 @@ public:
     bool keyHeld(Key key) const;
     bool keyDown(Key key) const;
     bool keyUp(Key key) const;
+    /// Some key went down this frame.
+    bool anyKeyDown() const;
 
     /// The pointer with this id, or null when it is not known this frame. A touch stays
     /// readable in the frame it went up and is gone in the next; the mouse stays.
@@ -133,6 +153,11 @@ public:
     void withdrawButton(std::string_view name);
     /// Registers every axis and button of the binding table again (at scene start).
     void restoreBindings();
+
+    /// Full travel of keys, sticks and the emulated tilt, clamped to the sensitivity range; a
+    /// value that is not a number keeps the current one.
+    void setSensitivity(float sensitivity);
+    float sensitivity() const;
 
     /// The back key went down this frame: Escape (Android's back arrives as Escape), or the
     /// gamepad's B or Back button.

@@ -16,9 +16,13 @@ namespace sky::input {
 float deadZoned(float v);
 /// `preferred` unless `other` has the strictly larger magnitude.
 float largerMagnitude(float preferred, float other);
+/// One step of `current` towards `target`: away from centre at most travel × dt / rise, towards
+/// it (or through it, when the direction reverses) at most travel × dt / back. Zero times jump.
+float approach(float current, float target, float dt, float rise, float back, float travel);
 
 struct AxisState {
     float onScreen = 0;
+    float device = 0;  // keys and stick, after the response limits
     bool registered = true;
     int binding = -1;  // index into BindingTable::axes, -1 when set by name only
 };
@@ -35,6 +39,8 @@ struct ButtonState {
 struct InputState::Impl {
     BindingTable bindings;
     TiltEmulation tilt;
+    AxisResponse response;
+    float sensitivity = kDefaultSensitivity;
 
     std::bitset<static_cast<size_t>(Key::Count)> keysHeld, keysDown, keysUp;
     static constexpr size_t kPadButtons = static_cast<size_t>(GamepadButton::Count);
@@ -65,6 +71,7 @@ struct InputState::Impl {
     bool deviceHeld(const ButtonBinding& binding) const;
     float deviceValue(const AxisBinding& binding) const;
     void advanceTilt(float dt);
+    void advanceAxes(float dt);
     void warnUnknown(std::string_view kind, std::string_view name) const;
 
     bool keyBit(const std::bitset<static_cast<size_t>(Key::Count)>& bits, Key key) const {

@@ -18,10 +18,28 @@ float largerMagnitude(float preferred, float other) {
     return std::abs(preferred) >= std::abs(other) ? preferred : other;
 }
 
-InputState::InputState(BindingTable bindings, TiltEmulation tilt)
+float approach(float current, float target, float dt, float rise, float back, float travel) {
+    dt = std::max(0.0f, dt);
+    const auto step = [&](float seconds) { return seconds > 0 ? travel * dt / seconds : 1e9f; };
+    if (current != 0 && target * current <= 0) {
+        // Towards the centre (or reversing through it): the return speed, and what is left of
+        // the frame once the centre is reached goes into rising on the other side.
+        const float back_step = step(back);
+        if (std::abs(current) > back_step)
+            return current - std::copysign(back_step, current);
+        const float left = back > 0 ? dt * (1 - std::abs(current) / back_step) : dt;
+        return target == 0 ? 0.0f : approach(0.0f, target, left, rise, back, travel);
+    }
+    const bool outwards = std::abs(target) > std::abs(current);
+    const float s = step(outwards ? rise : back);
+    return current + std::clamp(target - current, -s, s);
+}
+
+InputState::InputState(BindingTable bindings, TiltEmulation tilt, AxisResponse response)
     : impl_(std::make_unique<Impl>()) {
     impl_->bindings = std::move(bindings);
     impl_->tilt = tilt;
+    impl_->response = response;
     impl_->indexBindings();
 }
 
@@ -34,6 +52,16 @@ void InputState::update(std::span<const InputEvent> events, float realDt) {
         m.apply(e);
     m.refreshButtons();
     m.advanceTilt(realDt);
+    m.advanceAxes(realDt);
+}
+
+void InputState::setSensitivity(float sensitivity) {
+    if (std::isfinite(sensitivity))
+        impl_->sensitivity = std::clamp(sensitivity, kMinSensitivity, kMaxSensitivity);
+}
+
+float InputState::sensitivity() const {
+    return impl_->sensitivity;
 }
 
 void InputState::Impl::beginFrame() {
@@ -176,6 +204,9 @@ bool InputState::keyHeld(Key key) const {
 }
 bool InputState::keyDown(Key key) const {
     return impl_->keyBit(impl_->keysDown, key);
+}
+bool InputState::anyKeyDown() const {
+    return impl_->keysDown.any();
 }
 bool InputState::keyUp(Key key) const {
     return impl_->keyBit(impl_->keysUp, key);

@@ -15,14 +15,24 @@ void InputState::Impl::advanceTilt(float dt) {
     const float stickRoll = deadZoned(padAxes[static_cast<size_t>(GamepadAxis::RightX)]);
     // Sticks report +y towards the player; pushing away tilts forward.
     const float stickPitch = -deadZoned(padAxes[static_cast<size_t>(GamepadAxis::RightY)]);
-    const glm::vec2 target(largerMagnitude(keyRoll, stickRoll) * tilt.maxTiltDegrees,
-                           largerMagnitude(keyPitch, stickPitch) * tilt.maxTiltDegrees);
-    if (tilt.smoothingSeconds <= 0) {
-        tiltDegrees = target;
-        return;
-    }
-    const float follow = 1.0f - std::exp(-std::max(0.0f, dt) / tilt.smoothingSeconds);
-    tiltDegrees += (target - tiltDegrees) * follow;
+    const float travel = tilt.maxTiltDegrees * sensitivity;
+    const float follow = tilt.smoothingSeconds <= 0
+                             ? 1.0f
+                             : 1.0f - std::exp(-std::max(0.0f, dt) / tilt.smoothingSeconds);
+    // Per direction: a held key tilts steadily towards full travel; with no key the stick's
+    // position is approached smoothly, which with the stick centred is the spring back.
+    const auto advance = [&](float& degrees, float key, float stick) {
+        if (key != 0 && std::abs(key) >= std::abs(stick)) {
+            // Held against the current tilt, the spring's speed brings it over first.
+            const float seconds = degrees * key < 0 ? tilt.smoothingSeconds : tilt.riseSeconds;
+            const float step = seconds > 0 ? travel * std::max(0.0f, dt) / seconds : 1e9f;
+            degrees += std::clamp(key * travel - degrees, -step, step);
+            return;
+        }
+        degrees += (stick * travel - degrees) * follow;
+    };
+    advance(tiltDegrees.x, keyRoll, stickRoll);
+    advance(tiltDegrees.y, keyPitch, stickPitch);
 }
 
 glm::vec3 InputState::acceleration() const {

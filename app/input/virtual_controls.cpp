@@ -57,6 +57,20 @@ float InputState::Impl::deviceValue(const AxisBinding& b) const {
     return largerMagnitude(keys, pad);
 }
 
+void InputState::Impl::advanceAxes(float dt) {
+    for (auto& [name, a] : axes) {
+        if (a.binding < 0)
+            continue;
+        if (!a.registered) {  // withdrawn: it starts from the centre when it comes back
+            a.device = 0;
+            continue;
+        }
+        const float target = deviceValue(bindings.axes[static_cast<size_t>(a.binding)]) * sensitivity;
+        a.device = approach(a.device, target, dt, response.riseSeconds, response.returnSeconds,
+                            sensitivity);
+    }
+}
+
 void InputState::Impl::refresh(ButtonState& b) {
     bool held = false;
     if (b.registered) {
@@ -100,8 +114,7 @@ float InputState::axis(std::string_view name) const {
         return 0;
     if (a.binding < 0)
         return a.onScreen;
-    const float device = impl_->deviceValue(impl_->bindings.axes[static_cast<size_t>(a.binding)]);
-    return largerMagnitude(a.onScreen, device);
+    return largerMagnitude(a.onScreen, a.device);
 }
 
 void InputState::withdrawAxis(std::string_view name) {

@@ -116,6 +116,8 @@ TEST_F(Broken, ControlNothingCanShow) {
     // The engine-running group is inactive and shown through its holder, the flight button
     // group; once the controller's field points elsewhere nothing can show the button.
     set("/GameController", "GameplayController", "flightButtons", "/GameUI/TopBar");
+    set("/GameController", "MenuFocusGuard", "playControls", data::Json::array({"/GameUI/TopBar"}));
+    set("/planeCamera/FlightHUD/CourseGuide", "CourseGuide", "showWith", "/GameUI/TopBar");
     expectFails("control/calibrate",
                 "/planeCamera/FlightHUD/FlightButtons/EngineRunning/Calibrate: can never be shown: "
                 "/planeCamera/FlightHUD/FlightButtons/EngineRunning is inactive");

@@ -26,9 +26,12 @@ long residentKb() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// The splash is seen first, for a moment, and then the menu comes.
 TEST(Start, SplashHandsOverToTheMenu) {
     Harness h(skyportGame());
     ASSERT_TRUE(h.boot(0));
+    h.advance(1.0);
+    EXPECT_EQ(h.world().sceneIndex(), 0) << "the splash is still up after a second";
     EXPECT_TRUE(h.runUntil([&] { return h.world().sceneIndex() == 1; }, 2.0));
 }
 

@@ -116,10 +116,12 @@ struct CountCase {
 
 class CoinCountUp : public GameplayFixture, public ::testing::WithParamInterface<CountCase> {};
 
-TEST_P(CoinCountUp, CountsInFiftiesUpToTheLastMultipleNotAboveTheReward) {
+// The count-up runs in fifties and ends on the exact reward, which is what the wallet was paid.
+TEST_P(CoinCountUp, CountsInFiftiesAndEndsOnTheRewardPaid) {
     rewards[0] = GetParam().reward;
     CoinWallet::instance->levelRewards = rewards;
     startLevel(1);
+    const int before = balance();
     gsh().completeLevel();
     std::vector<std::string> seen;
     for (int i = 0; i < 20; ++i) {
@@ -129,12 +131,14 @@ TEST_P(CoinCountUp, CountsInFiftiesUpToTheLastMultipleNotAboveTheReward) {
         frames(1);
     }
     EXPECT_EQ(seen, GetParam().shown);
+    EXPECT_EQ(seen.back(), std::to_string(balance() - before)) << "shown == paid";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rewards, CoinCountUp,
-                         ::testing::Values(CountCase{125, {"0", "50", "100"}}, CountCase{0, {"0"}},
+                         ::testing::Values(CountCase{125, {"0", "50", "100", "125"}}, CountCase{0, {"0"}},
                                            CountCase{150, {"0", "50", "100", "150"}},
-                                           CountCase{49, {"0"}}));
+                                           CountCase{140, {"0", "50", "100", "140"}},
+                                           CountCase{49, {"0", "49"}}));
 
 TEST_F(GameplayFixture, CoinBalanceSaturatesInsteadOfWrapping) {
     store->setInt("totalCoins_Earned", INT_MAX - 10);

@@ -85,6 +85,24 @@ TEST_F(ParkingTest, OneEndOutsidePausesTheFill) {
     EXPECT_NEAR(fillImage->fillAmount, held + VehicleParking::kFillStep, 1e-5f);
 }
 
+// While an end is outside the spot the fill waits and the notification says what to do; it comes
+// back as it was once both ends are in.
+TEST_F(ParkingTest, AHeldFillSaysWhatIsWrong) {
+    build(LevelConfig{});
+    sky::Collider& volume = *spotVolume();
+    notice->setText("Drive to the marked spot");
+    struct Case {
+        bool front, back;
+        const char* text;
+    };
+    for (Case c : {Case{true, false, "Drive forward a little"}, {false, true, "Back up a little"},
+                   {false, false, "Straighten up in the bay"}, {true, true, "Drive to the marked spot"}}) {
+        endsInside(volume, c.front, c.back);
+        stays(volume, 2);
+        EXPECT_EQ(notice->text, c.text) << c.front << c.back;
+    }
+}
+
 TEST_F(ParkingTest, TheLatchRemembersWhichEndEnteredFirst) {
     build(LevelConfig{});
     auto* latch = world.findComponent<SpotEntry>();

@@ -22,6 +22,8 @@ void FollowCamera::setTarget(SceneObject* t) {
     target = t;
     if (!t) return;
     transform().setPosition(desiredPosition(t->transform()));
+    offset_ = transform().position() - t->transform().position();
+    hasOffset_ = true;
     transform().lookAt(t->transform().position() + t->transform().forward() * lookAhead);
 }
 
@@ -31,7 +33,17 @@ void FollowCamera::onLateUpdate() {
     float dt = static_cast<float>(world().time().unscaledDeltaTime * std::max(0.05, world().timeScale()));
     float kp = 1.f - std::exp(-positionDamping * dt);
     float kr = 1.f - std::exp(-rotationDamping * dt);
-    glm::vec3 pos = glm::mix(transform().position(), desiredPosition(t->transform()), kp);
+    // Ease the camera's offset from the target, not its place in the world: easing the place
+    // lets the camera fall behind by speed / damping, so a fast aeroplane shrank to a dot.
+    // Turns and climbs still swing the view round smoothly.
+    const glm::vec3 at = t->transform().position();
+    if (!hasOffset_) offset_ = transform().position() - at;
+    hasOffset_ = true;
+    offset_ = glm::mix(offset_, desiredPosition(t->transform()) - at, kp);
+    const float reach = glm::length(offset_), longest = maxDistanceFactor * std::hypot(distance, height);
+    if (reach > longest) offset_ *= longest / reach;
+    glm::vec3 pos = at + offset_;
+    pos.y = std::max(pos.y, minHeightAboveGround);
     transform().setPosition(pos);
     glm::vec3 aim = t->transform().position() + t->transform().forward() * lookAhead;
     glm::quat from = transform().rotation();
@@ -47,6 +59,7 @@ SKY_REGISTER_COMPONENT(FollowCamera, [](data::TypeBuilder<FollowCamera>& t) {
     t.field("positionDamping", &FollowCamera::positionDamping);
     t.field("rotationDamping", &FollowCamera::rotationDamping);
     t.field("minHeightAboveGround", &FollowCamera::minHeightAboveGround);
+    t.field("maxDistanceFactor", &FollowCamera::maxDistanceFactor);
 });
 
 void registerCameraComponents(data::Registry& registry) {

@@ -2,8 +2,12 @@
 
 #include <cmath>
 
+#include "app/packages/vehicle/vehicle_component.h"
+
 namespace sky {
 
+// Behind the vehicle, or in front of it looking back while it reverses, so a driver backing
+// into a bay sees where it is going.
 bool VehicleCamera::goal(glm::vec3& position, glm::vec3& lookAt) const {
     const SceneObject* v = playerVehicle.get();
     if (!v) return false;
@@ -12,9 +16,25 @@ bool VehicleCamera::goal(glm::vec3& position, glm::vec3& lookAt) const {
     back.y = 0;
     if (glm::length(back) < 1e-4f) back = {0, 0, 1};
     back = glm::normalize(back);
+    if (reversing_) back = -back;
     position = t.position() - back * distance + glm::vec3(0, height, 0);
     lookAt = t.position() + glm::vec3(0, lookHeight, 0);
     return true;
+}
+
+void VehicleCamera::setPlayerVehicle(SceneObject* vehicle) {
+    playerVehicle = vehicle;
+    reversing_ = false;
+    snap();
+}
+
+void VehicleCamera::updateReversing() {
+    const SceneObject* v = playerVehicle.get();
+    const auto* rig = v ? v->component<VehicleRig>() : nullptr;
+    if (!rig) return;
+    const float speed = rig->speed();
+    if (!reversing_ && speed < -reverseSpeed) reversing_ = true;
+    if (reversing_ && speed > -0.5f * reverseSpeed) reversing_ = false;
 }
 
 void VehicleCamera::aim(const glm::vec3& position, const glm::vec3& lookAt) {
@@ -26,10 +46,22 @@ void VehicleCamera::aim(const glm::vec3& position, const glm::vec3& lookAt) {
 void VehicleCamera::snap() {
     glm::vec3 p, l;
     if (goal(p, l)) aim(p, l);
+    if (const SceneObject* v = playerVehicle.get()) lastVehicle_ = v->transform().position();
 }
 
 void VehicleCamera::onLateUpdate() {
     if (!usable) return;
+    const SceneObject* v = playerVehicle.get();
+    if (!v) return;
+    updateReversing();
+    // A vehicle that jumped (a respawn) gets the camera cut straight behind it, instead of a
+    // swing round through a view of its front.
+    if (glm::length(v->transform().position() - lastVehicle_) > jumpDistance) {
+        reversing_ = false;
+        snap();
+        return;
+    }
+    lastVehicle_ = v->transform().position();
     glm::vec3 p, l;
     if (!goal(p, l)) return;
     float dt = static_cast<float>(world().time().unscaledDeltaTime);
@@ -44,6 +76,8 @@ SKY_REGISTER_COMPONENT(VehicleCamera, [](data::TypeBuilder<VehicleCamera>& t) {
     t.field("height", &VehicleCamera::height);
     t.field("lookHeight", &VehicleCamera::lookHeight);
     t.field("followRate", &VehicleCamera::followRate);
+    t.field("reverseSpeed", &VehicleCamera::reverseSpeed);
+    t.field("jumpDistance", &VehicleCamera::jumpDistance);
     t.op("setUsable", &VehicleCamera::setUsable);
     t.op("snap", &VehicleCamera::snap);
 });

@@ -141,6 +141,7 @@ TEST(Focus, LosingFocusReleasesEverythingWithEdges) {
 
 TEST(Tilt, KeysTiltSmoothlyInGAndReturnToLevel) {
     InputState in(testBindings());
+    in.setSensitivity(1);
     in.update({}, kDt);
     EXPECT_EQ(in.acceleration(), glm::vec3(0, 0, -1));
     in.update(std::vector{key(Key::L, true)}, kDt);
@@ -173,6 +174,7 @@ TEST(Tilt, KeysTiltSmoothlyInGAndReturnToLevel) {
 
 TEST(Tilt, RightStickTiltsAndARealSensorTakesOver) {
     InputState in(testBindings());
+    in.setSensitivity(1);
     // Stick pushed away from the player (negative y) and half right past the dead zone.
     in.update(std::vector{stick(GamepadAxis::RightX, 0.6f), stick(GamepadAxis::RightY, -1.0f)},
               kDt);

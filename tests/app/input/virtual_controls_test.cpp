@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <glm/trigonometric.hpp>
 
 #include "app/engine/log.h"
 #include "app/input/input.h"
@@ -18,6 +19,13 @@ namespace sky::input {
 namespace {
 
 constexpr float kDt = 1.0f / 60;
+
+/// Applies the events, then a second of frames: long enough for keys and sticks to settle.
+void settle(InputState& in, const std::vector<InputEvent>& events = {}) {
+    in.update(events, kDt);
+    for (int i = 0; i < 60; ++i)
+        in.update({}, kDt);
+}
 
 InputEvent key(Key k, bool down) {
     InputEvent e;
@@ -56,8 +64,9 @@ TEST(VirtualAxis, LargerMagnitudeWinsBetweenScreenAndDevices) {
     };
     for (const Row& row : rows) {
         InputState in(testBindings());
+        in.setSensitivity(1);
         in.setAxis(row.axis, row.onScreen);
-        in.update(row.events, kDt);
+        settle(in, row.events);
         EXPECT_NEAR(in.axis(row.axis), row.expected, 1e-5f) << row.what;
     }
 }
@@ -72,8 +81,9 @@ TEST(VirtualAxis, ValuesAreClampedAndNonNumbersReadZero) {
 
 TEST(VirtualAxis, WithdrawnAxisReadsZeroUntilSetOrRestored) {
     InputState in(testBindings());
+    in.setSensitivity(1);
     in.setAxis("Horizontal", 0.5f);
-    in.update(std::vector{key(Key::D, true)}, kDt);
+    settle(in, {key(Key::D, true)});
     in.withdrawAxis("Horizontal");
     EXPECT_FALSE(in.axisRegistered("Horizontal"));
     EXPECT_FLOAT_EQ(in.axis("Horizontal"), 0.0f) << "bound keys are withdrawn too";
@@ -81,7 +91,9 @@ TEST(VirtualAxis, WithdrawnAxisReadsZeroUntilSetOrRestored) {
     EXPECT_FLOAT_EQ(in.axis("Horizontal"), 0.0f) << "stays withdrawn over frames";
 
     in.setAxis("Horizontal", -0.2f);
-    EXPECT_FLOAT_EQ(in.axis("Horizontal"), 1.0f) << "set again: registered, key counts again";
+    EXPECT_FLOAT_EQ(in.axis("Horizontal"), -0.2f) << "set again: the key ramps up from centre";
+    settle(in);
+    EXPECT_FLOAT_EQ(in.axis("Horizontal"), 1.0f) << "and then counts fully again";
 
     in.withdrawAxis("Vertical");
     in.withdrawAxis("Mouse X");
@@ -144,6 +156,101 @@ TEST(VirtualButton, TriggerPastThresholdHoldsAndWithdrawalSilences) {
     EXPECT_TRUE(in.buttonHeld("ThrottleUp")) << "registered again, the trigger counts";
 }
 
+
+}  // namespace
+}  // namespace sky::input
+
+namespace sky::input {
+namespace {
+
+// Keys and sticks move an axis at a limited rate (full travel in 0.5 s out, 0.25 s back), and
+// full travel is the sensitivity; the table gives the axis after each phase of holding.
+TEST(AxisResponse, KeysAndSticksRampOutAndReturnToCentre) {
+    struct Phase {
+        std::vector<InputEvent> events;  // applied at the start of the phase
+        float seconds;
+        float expected;
+    };
+    struct Row {
+        const char* what;
+        float sensitivity;
+        std::vector<Phase> phases;
+    };
+    const std::vector<Row> rows = {
+        {"a tap of 0.1 s is a fifth of the way", 1, {{{key(Key::D, true)}, 0.1f, 0.2f}}},
+        {"held, it reaches full travel in 0.5 s", 1, {{{key(Key::D, true)}, 0.5f, 1.0f}}},
+        {"full travel is the sensitivity",
+         0.6f,
+         {{{key(Key::D, true)}, 0.25f, 0.3f}, {{}, 0.25f, 0.6f}, {{key(Key::D, false)}, 0.1f, 0.36f}}},
+        {"released, it returns in a quarter second",
+         1,
+         {{{key(Key::D, true)}, 1.0f, 1.0f}, {{key(Key::D, false)}, 0.1f, 0.6f}, {{}, 0.15f, 0}}},
+        {"reversing goes back through the centre first",
+         1,
+         {{{key(Key::A, true)}, 1.0f, -1.0f},
+          {{key(Key::A, false), key(Key::D, true)}, 0.25f, 0},
+          {{}, 0.25f, 0.5f}}},
+        {"a stick flicked full is ramped too",
+         1,
+         {{{stick(GamepadAxis::LeftY, -1.0f)}, 0.25f, 0.5f}, {{}, 0.5f, 1.0f}}},
+        {"a stick held part way settles there, scaled",
+         0.5f,
+         {{{stick(GamepadAxis::LeftX, 0.6f)}, 1.0f, 0.25f}}},
+    };
+    for (const Row& row : rows) {
+        InputState in(testBindings());
+        in.setSensitivity(row.sensitivity);
+        const char* axis = "Horizontal";
+        int phase = 0;
+        for (const Phase& p : row.phases) {
+            for (const InputEvent& e : p.events) {
+                if (e.type == InputEvent::Type::GamepadAxisMotion && e.axis == GamepadAxis::LeftY)
+                    axis = "Vertical";
+            }
+            // Frames of 1/100 s, so the phase lengths are whole frames.
+            const int frames = static_cast<int>(std::lround(p.seconds * 100));
+            in.update(p.events, 0.01f);
+            for (int i = 1; i < frames; ++i)
+                in.update({}, 0.01f);
+            EXPECT_NEAR(in.axis(axis), p.expected, 1e-4f) << row.what << ", phase " << phase;
+            ++phase;
+        }
+    }
+}
+
+TEST(AxisResponse, SensitivityStaysInRangeAndLeavesScreenValuesAlone) {
+    InputState in(testBindings());
+    EXPECT_FLOAT_EQ(in.sensitivity(), kDefaultSensitivity);
+    for (auto [given, kept] : {std::pair{5.0f, 1.0f}, {0.0f, kMinSensitivity}, {0.8f, 0.8f},
+                               {std::nanf(""), 0.8f}}) {
+        in.setSensitivity(given);
+        EXPECT_FLOAT_EQ(in.sensitivity(), kept) << given;
+    }
+    in.setSensitivity(0.3f);
+    in.setAxis("Vertical", 0.9f);
+    in.update({}, kDt);
+    EXPECT_FLOAT_EQ(in.axis("Vertical"), 0.9f) << "an on-screen control is neither ramped nor scaled";
+}
+
+// A tap of a tilt key tilts the emulated phone a little and it springs back to level; held,
+// it tilts steadily to the sensitivity's share of 45 degrees.
+TEST(AxisResponse, TiltKeysSpringBack) {
+    InputState in(testBindings());
+    in.setSensitivity(0.6f);
+    in.update(std::vector{key(Key::K, true)}, 0.01f);
+    for (int i = 1; i < 25; ++i)
+        in.update({}, 0.01f);
+    const float tapped = in.acceleration().y;
+    EXPECT_NEAR(tapped, -std::sin(glm::radians(0.25f / 0.6f * 27.0f)), 1e-3f) << "0.25 s of steady tilt";
+    in.update(std::vector{key(Key::K, false)}, 0.01f);
+    for (int i = 1; i < 50; ++i)
+        in.update({}, 0.01f);
+    EXPECT_LT(std::abs(in.acceleration().y), 0.02f * std::abs(tapped)) << "back to level in 0.5 s";
+    in.update(std::vector{key(Key::J, true)}, 0.01f);
+    for (int i = 1; i < 100; ++i)
+        in.update({}, 0.01f);
+    EXPECT_NEAR(in.acceleration().x, -std::sin(glm::radians(27.0f)), 1e-4f);
+}
 
 }  // namespace
 }  // namespace sky::input

@@ -121,8 +121,11 @@ TEST_F(VehicleGlueTest, CameraWaitsForItsUsableFlagThenTrailsTheVehicle) {
     sky::SceneObject& camObj = world.createObject("VehicleCamera");
     auto& cam = camObj.addComponent<sky::VehicleCamera>();
     cam.setPlayerVehicle(&car.object());
+    const glm::vec3 placed = camObj.transform().position();
+    EXPECT_GT(glm::length(placed - car.transform().position()), 0.9f * cam.distance)
+        << "behind the vehicle at once, never inside it";
     run(1);
-    EXPECT_EQ(camObj.transform().position(), glm::vec3(0.f)) << "not usable yet";
+    EXPECT_EQ(camObj.transform().position(), placed) << "not usable yet: it stays";
     cam.setUsable(true);
     run(3);
     glm::vec3 behind = car.transform().position() - car.transform().forward() * cam.distance;
@@ -131,6 +134,35 @@ TEST_F(VehicleGlueTest, CameraWaitsForItsUsableFlagThenTrailsTheVehicle) {
     glm::vec3 view = camObj.transform().forward();  // cameras look along +z, like every object
     glm::vec3 toCar = glm::normalize(car.transform().position() - camObj.transform().position());
     EXPECT_GT(glm::dot(view, toCar), 0.9f);
+}
+
+// Backing up, the camera turns to look back from in front of the vehicle; a jump (a respawn)
+// cuts it straight behind the vehicle's new place.
+TEST_F(VehicleGlueTest, CameraLooksBackWhileReversingAndCutsOnAJump) {
+    auto& car = spawn("car");
+    sky::SceneObject& camObj = world.createObject("VehicleCamera");
+    auto& cam = camObj.addComponent<sky::VehicleCamera>();
+    cam.setPlayerVehicle(&car.object());
+    cam.setUsable(true);
+    press(sky::VehicleRig::kReverse, true);
+    run(4);
+    press(sky::VehicleRig::kReverse, false);
+    EXPECT_TRUE(cam.reversing());
+    const glm::vec3 fwd = car.transform().forward();
+    EXPECT_GT(glm::dot(camObj.transform().position() - car.transform().position(), fwd), 0.5f * cam.distance)
+        << "in front of the vehicle";
+    EXPECT_LT(glm::dot(camObj.transform().forward(), fwd), -0.5f) << "looking back";
+
+    press(sky::VehicleRig::kBrake, true);
+    run(3);  // stopped: it returns behind
+    press(sky::VehicleRig::kBrake, false);
+    EXPECT_FALSE(cam.reversing());
+    car.teleport({200, 1, 200}, car.transform().rotation());
+    run(0.05f);
+    const glm::vec3 behind = car.transform().position() - car.transform().forward() * cam.distance;
+    EXPECT_LT(glm::length(glm::vec2(camObj.transform().position().x - behind.x,
+                                    camObj.transform().position().z - behind.z)), 1.f)
+        << "cut behind the new place";
 }
 
 }  // namespace
