@@ -22,6 +22,16 @@ void JoystickControl::onCreated() {
     flightModel = object().component<AeroplaneController>();
 }
 
+// Switched on by the control-mode button: the throttle bar it replaces left its own value in
+// "Vertical" (and a held tilt mode's yaw in "Horizontal"), which would outweigh the stick and
+// the keys; the axes start from the joystick's neutral.
+void JoystickControl::onEnabled() {
+    if (auto* in = world().service<sky::input::InputState>()) {
+        in->setAxis("Horizontal", 0);
+        in->setAxis("Vertical", 0);
+    }
+}
+
 void JoystickControl::onFixedUpdate() {
     if (!flightModel) return;
     float roll = readAxis(world(), "Horizontal");

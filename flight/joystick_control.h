@@ -14,5 +14,6 @@ public:
     sky::Ref<AeroplaneController> flightModel;
 
     void onCreated() override;
+    void onEnabled() override;
     void onFixedUpdate() override;
 };

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The long reliability runs (./test --soak): a thousand kills in the middle of store writes,
-# a thousand gameplay-scene reloads with memory watched, and ten minutes of fuzzing.
+# a thousand gameplay-scene reloads with memory watched, ten minutes of fuzzing, and the bots'
+# demos of every level for seeds 1-6 with the default advertising stand-in, the flight levels
+# with each of the four aeroplanes.
 # Usage: tools/soak.sh BUILD_DIR
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +14,9 @@ SKY_STORE_KILL_RUNS=1000 "$build/tests/app/store/test_store" --gtest_filter='Sto
 
 echo "--- 1000 gameplay-scene reloads (resident memory must stay flat)"
 SKY_RELOADS=1000 "$build/tests/e2e/test_e2e" --gtest_filter='Reload*' || status=1
+
+echo "--- demos: every level, seeds 1-6, random adverts, aeroplanes 0-3 on the flight levels"
+DEMO_LOGS="$build/demo-matrix-logs" tools/demo_matrix.sh "$build/skyport" || status=1
 
 echo "--- fuzzing the scene-data loader for 10 minutes"
 tools/fuzz.sh 600 || status=1

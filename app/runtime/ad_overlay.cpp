@@ -66,13 +66,19 @@ void drawAdverts(const ads::AdNetwork& network, gfx::UiList& out, int width, int
     if (const auto* f = fullScreen(showing)) drawFullScreen(*f, out, width, height);
 }
 
-std::vector<InputEvent> filterAdvertPointers(ads::AdNetwork& network, const std::vector<InputEvent>& events) {
+std::optional<FullScreenAdvert> fullScreenAdvert(const ads::AdNetwork& network) {
     auto showing = network.showing();
     const ads::ShowingAd* f = fullScreen(showing);
+    if (!f) return std::nullopt;
+    float w = f->w > 0 ? f->w : 1280, h = f->h > 0 ? f->h : 720;
+    return FullScreenAdvert{closeButtonFor(f->x, f->y, w, h), f->closable};
+}
+
+std::vector<InputEvent> filterAdvertPointers(ads::AdNetwork& network, const std::vector<InputEvent>& events) {
+    std::optional<FullScreenAdvert> f = fullScreenAdvert(network);
     if (!f) return events;
     std::vector<InputEvent> rest;
-    float w = f->w > 0 ? f->w : 1280, h = f->h > 0 ? f->h : 720;
-    CloseButton c = closeButtonFor(f->x, f->y, w, h);
+    CloseButton c = f->close;
     for (const auto& e : events) {
         bool pointer = e.type == InputEvent::Type::PointerDown || e.type == InputEvent::Type::PointerMove ||
                        e.type == InputEvent::Type::PointerUp;

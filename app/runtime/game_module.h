@@ -22,6 +22,8 @@ struct BindingTable;
 /// What the bots are asked to play: one level (--demo N) or the campaign (--campaign).
 struct BotRequest {
     std::vector<int> levels;
+    /// The vehicle to choose in the menu where a level offers a choice (-1: the stored one).
+    int vehicle = -1;
     /// Real seconds one level may take before the bots give up on it.
     double levelTimeout = 420;
 };
