@@ -6,6 +6,8 @@
 #include "app/input/input.h"
 #include "app/physics/components.h"
 #include "app/scenedata/registry.h"
+#include "app/ui/ui.h"
+#include "core/bot_route.h"
 #include "flight/aeroplane_controller.h"
 #include "flight/joystick_control.h"
 #include "flight/tilt_control.h"
@@ -20,6 +22,9 @@ namespace flight = sky::flight;
 namespace {
 
 constexpr float kDeg = 3.14159265f / 180.f;
+constexpr int kThrottleFinger = 42;
+constexpr int kBrakeFinger = 43;
+constexpr double kTapInterval = 1.0;  // real seconds between taps on the same screen
 
 glm::vec3 flat(glm::vec3 v) {
     v.y = 0;
@@ -31,9 +36,100 @@ glm::vec3 flat(glm::vec3 v) {
 
 void Autopilot::onStart() { phase_ = Phase::StartEngine; }
 
-// Presses an on-screen control of the gameplay controller, as its button would.
-void Autopilot::press(const char* operation) {
-    if (auto* g = flight::level()) sky::data::callOperation(*g, operation);
+void Autopilot::onDisabled() { held_.releaseAll(world()); }
+
+void Autopilot::note(const std::string& key, sky::bot::Reach reach) {
+    if (reach == sky::bot::Reach::Ok) {
+        blocked_.clear();
+        return;
+    }
+    std::string what = "the control " + sky::bot::routePath(world(), key) + " is " + sky::bot::describe(reach);
+    if (reach == sky::bot::Reach::Covered) {
+        what += " (" + sky::bot::topmostAt(world(), *sky::bot::routeObject(world(), key)) + ")";
+    }
+    if (what != blocked_) {
+        blocked_ = what;
+        blockedSince_ = world().time().realTime;
+        sky::log::info("autopilot: " + what);
+    }
+}
+
+bool Autopilot::canReach(const char* key) {
+    sky::bot::Reach r = sky::bot::reach(world(), sky::bot::routeObject(world(), key));
+    note(key, r);
+    return r == sky::bot::Reach::Ok;
+}
+
+// Taps an on-screen control like a finger, at most once per interval.
+bool Autopilot::tapControl(const char* key) {
+    double now = world().time().realTime;
+    if (now < nextTap_) return false;
+    sky::bot::Reach r = sky::bot::tap(world(), sky::bot::routeObject(world(), key));
+    note(key, r);
+    if (r != sky::bot::Reach::Ok) return false;
+    nextTap_ = now + kTapInterval;
+    return true;
+}
+
+// Taps the gear button until the gear is where the bot wants it, as a player watches the
+// wheels; a tap that changes nothing is logged, since a player would notice it too.
+void Autopilot::setGear(bool raised) {
+    auto* gear = object().component<LandingGear>();
+    if (!gear) return;
+    if (raised != gearRaised_) {
+        gearRaised_ = raised;
+        gearTaps_ = 0;
+    }
+    bool isRaised = gear->state == LandingGear::GearState::Raised;
+    if (isRaised == raised || gearTaps_ >= 4) return;
+    if (!sky::bot::routeShown(world(), "gearButton")) return;  // no gear button with this aeroplane
+    if (gearTaps_ > 0 && world().time().realTime < nextTap_) return;
+    if (gearTaps_ > 0) {
+        sky::log::warn(std::string("autopilot: a tap on the gear button left the gear ") +
+                       (isRaised ? "raised" : "lowered"));
+    }
+    if (tapControl("gearButton")) ++gearTaps_;
+}
+
+// Holds a finger on the throttle bar's handle and moves it so the handle sits at the value.
+void Autopilot::dragThrottle(float value) {
+    auto* ui = world().service<sky::ui::UiSystem>();
+    sky::SceneObject* bar = sky::bot::routeObject(world(), "throttleBar");
+    auto* scrollbar = bar ? bar->component<sky::ui::Scrollbar>() : nullptr;
+    sky::SceneObject* handle = scrollbar ? scrollbar->handleRect.get() : nullptr;
+    if (!ui || !handle || !handle->parent()) return;
+    if (!held_.holding(kThrottleFinger)) {
+        if (!canReach("throttleBar")) return;
+        held_.hold(world(), kThrottleFinger, ui->screenRect(*handle).centre());
+        return;
+    }
+    // The handle's centre follows the finger: put the finger where the centre belongs.
+    sky::ui::UiRect track = ui->screenRect(*handle->parent());
+    sky::ui::UiRect knob = ui->screenRect(*handle);
+    using D = sky::ui::Direction;
+    bool vertical = scrollbar->direction == D::BottomToTop || scrollbar->direction == D::TopToBottom;
+    float len = vertical ? track.h : track.w;
+    float size = vertical ? knob.h : knob.w;
+    float along = std::clamp(value, 0.f, 1.f) * (len - size) + size / 2;
+    glm::vec2 at = track.centre();
+    switch (scrollbar->direction) {
+        case D::LeftToRight: at.x = track.x + along; break;
+        case D::RightToLeft: at.x = track.x + track.w - along; break;
+        case D::BottomToTop: at.y = track.y + track.h - along; break;
+        case D::TopToBottom: at.y = track.y + along; break;
+    }
+    held_.hold(world(), kThrottleFinger, at);
+}
+
+// The brake button is held: a finger stays on it.
+void Autopilot::holdBrake(bool on) {
+    if (!on) {
+        held_.lift(world(), kBrakeFinger);
+        return;
+    }
+    if (held_.holding(kBrakeFinger) || !canReach("brakeButton")) return;
+    sky::SceneObject* button = sky::bot::routeObject(world(), "brakeButton");
+    held_.hold(world(), kBrakeFinger, sky::bot::centreOf(world(), *button));
 }
 
 float Autopilot::groundHeightBelow(const glm::vec3& p) const {
@@ -59,8 +155,6 @@ float Autopilot::speedThrottle(AeroplaneController& model, float speed, float ba
 }
 
 void Autopilot::apply(const Steer& s, AeroplaneController& model) {
-    auto* in = world().service<sky::input::InputState>();
-    if (!in) return;
     auto* tilt = object().component<TiltControl>();
     auto* stick = object().component<JoystickControl>();
     bool tiltMode = tilt && tilt->isActiveAndEnabled();
@@ -70,20 +164,26 @@ void Autopilot::apply(const Steer& s, AeroplaneController& model) {
     // The adapters take pitch as the flight model's pitch angle, which grows nose down.
     float pitchAxis = std::clamp(-s.climb / maxPitch, -1.f, 1.f);
     if (tiltMode) {
-        in->setAxis("Mouse X", rollAxis);
-        in->setAxis("Mouse Y", pitchAxis);
-        in->setAxis("Horizontal", 0);
+        // The device is tilted so that the tilt control reads the wanted axes.
+        const auto* axes = world().findComponent<sky::ui::TiltAxes>();
+        float gain = axes && axes->gain > 0 ? axes->gain : 1.f;
+        float x = std::clamp(rollAxis / gain, -0.7f, 0.7f);
+        float y = std::clamp(pitchAxis / gain, -0.7f, 0.7f);
+        held_.tilt(world(), {x, y, -std::sqrt(std::max(0.f, 1 - x * x - y * y))});
+        held_.stick(world(), sky::GamepadAxis::LeftX, 0);
+        held_.stick(world(), sky::GamepadAxis::LeftY, 0);
+        // The bar sets the throttle's rate of change: above the middle it opens.
         float rate = std::clamp((s.throttle - model.currentThrottle()) * 5.f, -1.f, 1.f);
-        in->setAxis("Vertical", rate);
-        flight::setThrottleBar((rate + 1) * 0.5f);
+        dragThrottle((rate + 1) * 0.5f);
+        holdBrake(s.brake);
     } else {
-        in->setAxis("Horizontal", rollAxis);
-        in->setAxis("Vertical", pitchAxis);
-        in->setButton("Fire1", model.currentThrottle() > s.throttle + 0.02f);
-    }
-    if (s.brake && !braking_) {
-        braking_ = true;
-        press("applyBrakes");
+        // Joystick mode: the stick banks and pitches (its y reads up when pushed away); the
+        // brake key held runs the throttle down.
+        held_.lift(world(), kThrottleFinger);
+        held_.stick(world(), sky::GamepadAxis::LeftX, rollAxis);
+        held_.stick(world(), sky::GamepadAxis::LeftY, -pitchAxis);
+        held_.key(world(), sky::Key::LeftCtrl, model.currentThrottle() > s.throttle + 0.02f);
+        holdBrake(s.brake);
     }
 }
 
@@ -160,10 +260,7 @@ Autopilot::Steer Autopilot::approach(AeroplaneController& model, sky::SceneObjec
     s.climb = std::clamp(climb, -10 * kDeg, 8 * kDeg) + 0.15f * std::abs(s.bank);
     s.throttle = speedThrottle(model, onFinal_ ? approachSpeed : cruiseSpeed, 0.3f);
     float toTouchdown = glm::length(glm::vec2(rel.x, rel.z));
-    if (gearRaised_ && toTouchdown < gearDownDistance) {
-        gearRaised_ = false;
-        press("toggleLandingGear");
-    }
+    if (toTouchdown < gearDownDistance) setGear(false);
     return s;
 }
 
@@ -175,8 +272,14 @@ void Autopilot::onFixedUpdate() {
     Steer s;
     switch (phase_) {
         case Phase::StartEngine:
+            // START ENGINE is tapped until the running engine's controls come up; a level
+            // that starts the engine by itself shows them without a tap.
             restHeight_ = p.y - groundHeightBelow(p);
-            press("startEngine");
+            if (!sky::bot::routeShown(world(), "engineRunning")) {
+                tapControl("startEngine");
+                return;
+            }
+            blocked_.clear();
             phase_ = Phase::TakeOff;
             s.throttle = 1;
             break;
@@ -197,12 +300,7 @@ void Autopilot::onFixedUpdate() {
             }
             s = next ? course(*model, next->transform().position())
                      : course(*model, p + transform().forward() * 500.f);
-            bool hasGear = object().component<LandingGear>() != nullptr;
-            bool gearButton = g && g->landingGearButton && g->landingGearButton->activeInHierarchy();
-            if (hasGear && gearButton && !gearRaised_ && height > gearUpHeight) {
-                gearRaised_ = true;
-                press("toggleLandingGear");
-            }
+            if (height > gearUpHeight) setGear(true);
             break;
         }
         case Phase::Approach:

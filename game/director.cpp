@@ -1,14 +1,13 @@
 #include "game/director.h"
 
+#include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
-#include "app/packages/ads/ads.h"
 #include "app/runtime/runtime.h"
-#include "app/scenedata/scenedata.h"
 #include "app/store/store.h"
-#include "app/ui/ui.h"
+#include "core/bot_input.h"
+#include "core/bot_route.h"
 #include "core/stored_keys.h"
 #include "flight/aeroplane_controller.h"
 #include "flight/autopilot.h"
@@ -18,61 +17,35 @@
 namespace sky {
 namespace {
 
-using data::Json;
+// How long a step may wait for a control a player needs before the demo gives up on it: in
+// the game's real time and on the wall clock both, since advert loads and countdowns run on
+// the wall clock while a headless run's frames run much faster than that.
+constexpr double kStuckSeconds = 45;
+constexpr double kStuckWallSeconds = 20;
 
-Json loadRoute(Runtime& rt) {
-    Json route = Json::object();
-    for (const char* name : {"bots/menu_route.json", "bots/gameplay_route.json"}) {
-        std::filesystem::path p = rt.assets().resolve(name);
-        std::ifstream in(p);
-        if (!in) {
-            log::warn(std::string("bot route missing: ") + name);
-            continue;
-        }
-        try {
-            Json j = Json::parse(in);
-            for (auto it = j.begin(); it != j.end(); ++it) route[it.key()] = it.value();
-        } catch (const Json::exception& e) {
-            log::error(std::string(name) + ": not valid JSON: " + e.what());
-        }
-    }
-    return route;
-}
-
-std::string pathOf(const Json& route, const std::string& key, int n = 0) {
-    if (!route.contains(key) || !route[key].is_string()) return {};
-    std::string p = route[key].get<std::string>();
-    for (const char* token : {"{N}", "{P}"}) {
-        auto at = p.find(token);
-        if (at != std::string::npos) p.replace(at, 3, std::to_string(n));
-    }
-    return p;
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 class Director {
 public:
-    Director(Runtime& rt, DirectorPlan plan) : rt_(rt), plan_(std::move(plan)), route_(loadRoute(rt)) {}
+    Director(Runtime& rt, DirectorPlan plan) : rt_(rt), plan_(std::move(plan)) {}
 
     void frame();
 
 private:
     enum class Phase { Menu, WaitGameplay, Objective, Playing, Leaving, Done };
     World& world() { return rt_.world(); }
-    SceneObject* find(const std::string& key, int n = 0) {
-        std::string p = pathOf(route_, key, n);
-        return p.empty() ? nullptr : world().findByPath(p);
-    }
-    bool shown(const std::string& key) {
-        SceneObject* o = find(key);
-        return o && o->activeInHierarchy();
-    }
-    bool press(const std::string& key, int n = 0);
-    void closeAdverts();
+    bool shown(const std::string& key, int n = 0) { return bot::routeShown(world(), key, n); }
+    bool tap(const std::string& key, int n = 0);
+    void enter(Phase phase);
     void menuStep();
+    void planeSelectionStep();
     void attachBot();
     void finishLevel(bool completed, const std::string& reason);
-    bool stageTimedOut(double now);
     int level() const { return plan_.levels[index_]; }
+    // The deterministic advertising stand-in runs on the game's time: no wall clock to wait for.
+    double stuckWall() const { return rt_.options().testAds ? 0 : kStuckWallSeconds; }
     void say(const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
@@ -80,76 +53,100 @@ private:
 
     Runtime& rt_;
     DirectorPlan plan_;
-    Json route_;
     Phase phase_ = Phase::Menu;
     std::size_t index_ = 0;
     double nextAction_ = 0;
     double levelStart_ = 0;
+    double phaseStart_ = 0;
+    double phaseStartWall_ = wallSeconds();
+    double blockedWall_ = wallSeconds();  // wall clock when the flying bot was last unblocked
     int completed_ = 0;
     bool botAttached_ = false;
-    Phase timedPhase_ = Phase::Done;  // the stage the stage clock runs for
-    double stageStart_ = 0;
+    bool prepared_ = false;
+    bool vehicleChosen_ = false;
+    bool advertSeen_ = false;
+    bool objectiveSeen_ = false;  // the level's objective dialog has been on screen
+    Ref<Autopilot> pilot_;       // the flying bot of this level, when it flies
+    int levelTapped_ = 0;         // the level whose button was tapped last
+    std::string lastMiss_;        // the last control a tap could not reach, and why
 };
 
-// Every stage has a time limit, so a bot that waits for something that never comes (a menu
-// that did not load, a button that never shows) ends the run with a reason instead of
-// hanging. The level itself has its own, longer limit.
-bool Director::stageTimedOut(double now) {
-    if (phase_ != timedPhase_) {
-        timedPhase_ = phase_;
-        stageStart_ = now;
+// A tap on the control as a finger would give it; a control that is not there, hidden, not
+// interactable or covered gets none, and the reason is kept for the failure line.
+bool Director::tap(const std::string& key, int n) {
+    SceneObject* o = bot::routeObject(world(), key, n);
+    bot::Reach r = bot::tap(world(), o);
+    std::string path = bot::routePath(world(), key, n);
+    if (r == bot::Reach::Ok) {
+        log::info("bot tapped " + path);
+        lastMiss_ = "a tap on " + path + " changed nothing";
+        return true;
     }
-    if (phase_ == Phase::Playing || phase_ == Phase::Objective || phase_ == Phase::Done) return false;
-    if (now - stageStart_ <= plan_.stageTimeout) return false;
-    static const char* names[] = {"in the menu", "waiting for the gameplay scene", "", "", "leaving level", ""};
-    char why[160];
-    std::snprintf(why, sizeof why, "stuck %s%s for %d s (scene %d)", names[static_cast<int>(phase_)],
-                  phase_ == Phase::Leaving ? (" " + std::to_string(plan_.levels[index_ - 1])).c_str() : "",
-                  int(plan_.stageTimeout), world().sceneIndex());
-    finishLevel(false, why);
-    return true;
+    lastMiss_ = "the control " + (path.empty() ? key : path) + " is " + bot::describe(r);
+    if (r == bot::Reach::Covered) lastMiss_ += " (" + bot::topmostAt(world(), *o) + ")";
+    return false;
 }
 
-bool Director::press(const std::string& key, int n) {
-    SceneObject* o = find(key, n);
-    auto* ui = world().service<ui::UiSystem>();
-    if (!o || !ui || !o->activeInHierarchy()) return false;
-    bool ok = ui->click(*o);
-    if (ok) log::info("bot pressed " + pathOf(route_, key, n));
-    return ok;
+void Director::enter(Phase phase) {
+    phase_ = phase;
+    phaseStart_ = world().time().realTime;
+    phaseStartWall_ = wallSeconds();
+    lastMiss_.clear();
 }
 
-void Director::closeAdverts() {
-    auto* net = world().service<ads::AdNetwork>();
-    if (!net) return;
-    for (const auto& a : net->showing()) {
-        bool full = a.format == ads::AdFormat::Interstitial || a.format == ads::AdFormat::Rewarded ||
-                    a.format == ads::AdFormat::AppOpen;
-        if (full && a.closable) net->closeFullScreen();
+// Where the aeroplane selection is open: the bot's aeroplane is tapped first (it shows its
+// model and, when it is owned, the start button); then start, if the selection belongs to the
+// level to play, or back to the level selection after a visit only to choose.
+void Director::planeSelectionStep() {
+    if (plan_.vehicle >= 0 && !vehicleChosen_) {
+        if (tap("planeSelect", plan_.vehicle)) {
+            vehicleChosen_ = true;
+            enter(phase_);
+            say("aeroplane " + std::to_string(plan_.vehicle) + " chosen in the aeroplane selection");
+        }
+        return;
     }
+    if (levelTapped_ != level()) {
+        tap("planeBack");
+        return;
+    }
+    if (tap("planeStart")) enter(Phase::WaitGameplay);
 }
 
 // Walks the menu like a player: consent, Play, the level's button, and the aeroplane
-// selection's start when that screen comes up. One press per half second, so panels that
-// slide in have arrived.
+// selection when that screen comes up. One tap per half second, so panels that slide in have
+// arrived.
 void Director::menuStep() {
-    if (press("consentAccept")) return;
+    if (shown("consentAccept")) {
+        tap("consentAccept");
+        return;
+    }
     // A demo of one level opens it the way a player who got that far would have it; done
     // here, after the menu's first-run set-up has written its own start values.
-    if (plan_.levels.size() == 1) prepareStoreForDemo(rt_, plan_);
-    if (shown("planeSelection") && press("planeStart")) {
-        phase_ = Phase::WaitGameplay;
-        return;
+    if (!prepared_) {
+        prepared_ = true;
+        prepareStoreForDemo(rt_, plan_);
     }
+    if (shown("planeSelection")) return planeSelectionStep();
     if (shown("levelSelection")) {
-        if (press("levelButton", level())) {
-            phase_ = Phase::WaitGameplay;
+        // A direct-start level flies the stored aeroplane: the player chooses it first in a
+        // level's aeroplane selection and comes back.
+        int via = bot::routeNumber(world(), "vehicleChoiceLevel", 0);
+        if (plan_.vehicle >= 0 && !vehicleChosen_ && via > 0 && via != level() &&
+            bot::reach(world(), bot::routeObject(world(), "levelButton", via)) == bot::Reach::Ok) {
+            if (tap("levelButton", via)) {
+                levelTapped_ = via;
+                enter(phase_);
+            }
             return;
         }
-        log::warn("level " + std::to_string(level()) + " cannot be chosen yet");
+        if (tap("levelButton", level())) {
+            levelTapped_ = level();
+            enter(Phase::WaitGameplay);
+        }
         return;
     }
-    press("play");
+    tap("play");
 }
 
 void Director::attachBot() {
@@ -169,7 +166,8 @@ void Director::attachBot() {
     if (flying && !target->component<Autopilot>()) target->attachComponent(std::make_unique<Autopilot>());
     if (!flying && !target->component<DrivingBot>()) target->attachComponent(std::make_unique<DrivingBot>());
     botAttached_ = true;
-    say("level " + std::to_string(level()) + ": the bot has the controls");
+    pilot_ = target->component<Autopilot>();
+    say("level " + std::to_string(level()) + ": the bot has the controls of " + target->name());
 }
 
 void Director::finishLevel(bool completed, const std::string& reason) {
@@ -188,34 +186,60 @@ void Director::finishLevel(bool completed, const std::string& reason) {
         world().requestQuit();
         return;
     }
-    phase_ = Phase::Leaving;
+    enter(Phase::Leaving);
 }
 
 void Director::frame() {
     double now = world().time().realTime;
     if (phase_ == Phase::Done) return;
-    closeAdverts();
-    if (stageTimedOut(now)) return;
-    int scene = world().sceneIndex();
     if (phase_ == Phase::Playing || phase_ == Phase::Objective) {
         if (shown("levelComplete") || shown("rateUs")) return finishLevel(true, "");
         if (shown("levelFail")) return finishLevel(false, "the level-fail dialog opened");
-        if (now - levelStart_ > plan_.levelTimeout) {
-            char why[160];
-            std::snprintf(why, sizeof why, "no ending after %d s (time scale %g%s)", int(plan_.levelTimeout),
-                          world().timeScale(), shown("pauseDialog") ? ", paused" : "");
-            return finishLevel(false, why);
+        // The flying bot needs a control it cannot reach (START ENGINE hidden or covered, say).
+        if (Autopilot* pilot = pilot_.get(); pilot && !pilot->blocked().empty() &&
+            now - pilot->blockedSince() > kStuckSeconds && wallSeconds() - blockedWall_ > stuckWall()) {
+            return finishLevel(false, pilot->blocked() + " for " + std::to_string(int(kStuckSeconds)) + " s");
         }
+        if (!pilot_ || pilot_->blocked().empty()) blockedWall_ = wallSeconds();
+        if (now - levelStart_ > plan_.levelTimeout) {
+            char why[200];
+            std::snprintf(why, sizeof why, "no ending after %d s (time scale %g%s%s)", int(plan_.levelTimeout),
+                          world().timeScale(), shown("pauseDialog") ? ", paused" : "",
+                          bot::fullScreenAdvert(world()).showing ? ", a full-screen advert on screen" : "");
+            std::string reason = why;
+            if (phase_ == Phase::Objective && !lastMiss_.empty()) reason += "; " + lastMiss_;
+            return finishLevel(false, reason);
+        }
+    }
+    if (phase_ != Phase::Playing && now - phaseStart_ > kStuckSeconds && wallSeconds() - phaseStartWall_ > stuckWall()) {
+        // A menu or dialog step that cannot go on: the control it needs never became reachable,
+        // or tapping it changed nothing.
+        std::string why = (lastMiss_.empty() ? "nothing to tap" : lastMiss_) + " for " + std::to_string(int(kStuckSeconds)) + " s";
+        if (bot::fullScreenAdvert(world()).showing) why += " (a full-screen advert is on screen)";
+        if (phase_ == Phase::Menu || phase_ == Phase::WaitGameplay) levelStart_ = now;
+        return finishLevel(false, why);
     }
     if (now < nextAction_) return;
     nextAction_ = now + 0.5;
+    // A full-screen advert covers everything: the player closes it first, once it can be.
+    bot::AdvertOnScreen ad = bot::fullScreenAdvert(world());
+    if (ad.showing) {
+        if (!advertSeen_) log::info("bot: a full-screen advert covers the screen; waiting for its close control");
+        advertSeen_ = true;
+        if (ad.closable) log::info("bot tapped the advert's close control");
+        bot::closeFullScreenAdvert(world());
+        return;
+    }
+    advertSeen_ = false;
+    int scene = world().sceneIndex();
     switch (phase_) {
         case Phase::Menu:
             if (scene == 1) menuStep();
             break;
         case Phase::WaitGameplay:
             if (scene == 2) {
-                phase_ = Phase::Objective;
+                enter(Phase::Objective);
+                objectiveSeen_ = false;
                 levelStart_ = now;
                 say("level " + std::to_string(level()) + " started");
             } else if (scene == 1) {
@@ -223,17 +247,28 @@ void Director::frame() {
             }
             break;
         case Phase::Objective:
-            if (press("objectiveOk")) phase_ = Phase::Playing;
+            // The objective dialog is answered with its OK; the level is under way once the
+            // dialog has gone.
+            // (A level with an opening cut-scene shows it afterwards.)
+            if (shown("objectiveDialog")) {
+                objectiveSeen_ = true;
+                tap("objectiveOk");
+            } else if (objectiveSeen_ || now - phaseStart_ > 20) {
+                enter(Phase::Playing);
+            }
             break;
         case Phase::Playing:
-            press("objectiveOk");  // a second objective dialog may open during a level
+            if (shown("objectiveDialog")) tap("objectiveOk");  // a second objective dialog may open
+            if (shown("secondaryObjectiveDialog")) tap("secondaryObjectiveOk");  // a zone flown through
             if (!botAttached_) attachBot();
             break;
         case Phase::Leaving:
             if (scene == 1) {
-                phase_ = Phase::Menu;
-            } else if (!press("rateLater")) {
-                press("homeComplete");
+                enter(Phase::Menu);
+            } else if (shown("rateLater")) {
+                tap("rateLater");
+            } else {
+                tap("homeComplete");
             }
             break;
         case Phase::Done: break;
@@ -246,7 +281,12 @@ void prepareStoreForDemo(Runtime& rt, const DirectorPlan& plan) {
     SettingsStore& s = rt.store();
     int highest = 1;
     for (int l : plan.levels) highest = std::max(highest, l);
+    // A demo that flies a chosen aeroplane passes the level whose selection chooses it.
+    if (plan.vehicle >= 0) highest = std::max(highest, bot::routeNumber(rt.world(), "vehicleChoiceLevel", 0));
     if (plan.levels.size() == 1 && keys::read(s, keys::kUnlockLevel) < highest) keys::write(s, keys::kUnlockLevel, highest);
+    // The aeroplane asked for is owned, as if it had been bought (aeroplane 0 is free).
+    constexpr keys::TextKey kOwned[] = {keys::kUnlockedPlane1, keys::kUnlockedPlane2, keys::kUnlockedPlane3};
+    if (plan.vehicle >= 1 && plan.vehicle <= 3) keys::write(s, kOwned[plan.vehicle - 1], keys::kUnlockedValue);
 }
 
 void installDirector(Runtime& rt, DirectorPlan plan) {

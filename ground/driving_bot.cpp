@@ -51,16 +51,16 @@ sky::SceneObject* DrivingBot::vehicle() const {
 
 void DrivingBot::onDisabled() { release(); }
 
+// A gamepad: the left stick steers, the right trigger is the gas, the left one reverse, and
+// X the brake.
 void DrivingBot::setControls(float steer, bool gas, bool back, bool brake) {
-    auto* in = world().service<sky::input::InputState>();
-    if (!in) return;
-    in->setAxis("Horizontal", std::clamp(steer, -1.f, 1.f));
-    in->setButton("Accelerate", gas);
-    in->setButton("Reverse", back);
-    in->setButton("Brake", brake);
+    held_.stick(world(), sky::GamepadAxis::LeftX, std::clamp(steer, -1.f, 1.f));
+    held_.stick(world(), sky::GamepadAxis::RightTrigger, gas ? 1.f : 0.f);
+    held_.stick(world(), sky::GamepadAxis::LeftTrigger, back ? 1.f : 0.f);
+    held_.button(world(), sky::GamepadButton::X, brake);
 }
 
-void DrivingBot::release() { setControls(0, false, false, false); }
+void DrivingBot::release() { held_.releaseAll(world()); }
 
 void DrivingBot::stop() {
     bool rolling = std::abs(speed_) > kStopSpeed;
@@ -225,7 +225,6 @@ void DrivingBot::answerFare(FareDialog& dialog) {
 sky::Sequence DrivingBot::tapFare(FareDialog* dialogPtr) {
     sky::Ref<FareDialog> dialog(dialogPtr);
     co_await sky::waitRealSeconds(waitSeconds);
-    auto* ui = world().service<sky::ui::UiSystem>();
     auto label = [](sky::SceneObject* o) -> std::string {
         sky::SceneObject* t = o && o->childCount() ? &o->child(0) : nullptr;
         auto* text = t ? t->component<sky::ui::Text>() : nullptr;
@@ -238,8 +237,7 @@ sky::Sequence DrivingBot::tapFare(FareDialog* dialogPtr) {
             return -1000000;
         }
     };
-    if (!dialog || !ui) {
-        if (!ui) sky::log::error("DrivingBot: no interface to tap the fare dialog with");
+    if (!dialog) {
         answering_ = false;
         co_return;
     }
@@ -257,13 +255,33 @@ sky::Sequence DrivingBot::tapFare(FareDialog* dialogPtr) {
             }
         }
     }
+    // The coins and Collect are tapped like a finger, each once it can be reached: a player
+    // waits while something lies over the dialog (an advert's loading screen, the error line
+    // of a wrong sum) instead of tapping Collect on a sum that did not add up. A coin already
+    // greyed out was tapped on an earlier try.
+    std::vector<sky::SceneObject*> taps;
     for (int pick : {first, second}) {
-        if (pick < 0 || !dialog) continue;
-        ui->click(*dialog->coinButtons[static_cast<std::size_t>(pick)]);
-        co_await sky::waitRealSeconds(waitSeconds);
+        if (pick >= 0) taps.push_back(dialog->coinButtons[static_cast<std::size_t>(pick)].get());
     }
-    if (dialog) {
-        if (sky::SceneObject* collect = dialog->object().find("Collect")) ui->click(*collect);
+    taps.push_back(dialog->object().find("Collect"));
+    for (sky::SceneObject* button : taps) {
+        double giveUp = world().time().realTime + 30;
+        sky::bot::Reach r = sky::bot::reach(world(), button);
+        while (dialog && r != sky::bot::Reach::Ok && r != sky::bot::Reach::NotInteractable &&
+               world().time().realTime < giveUp) {
+            co_await sky::waitRealSeconds(0.25);
+            r = sky::bot::reach(world(), button);
+        }
+        if (!dialog) break;
+        if (r == sky::bot::Reach::NotInteractable && button != taps.back()) continue;
+        if (r != sky::bot::Reach::Ok) {
+            std::string what = std::string("DrivingBot: a fare dialog button is ") + sky::bot::describe(r);
+            if (r == sky::bot::Reach::Covered) what += " (" + sky::bot::topmostAt(world(), *button) + ")";
+            sky::log::warn(what);
+            break;  // tried again from the start
+        }
+        sky::bot::tap(world(), button);
+        co_await sky::waitRealSeconds(waitSeconds);
     }
     co_await sky::waitRealSeconds(waitSeconds);
     answering_ = false;

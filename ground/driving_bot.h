@@ -1,5 +1,5 @@
-// A bot that plays a ground-vehicle level with the controls a player has: it steers with the
-// steering axis (as a gamepad stick would) and holds the gas, reverse and brake buttons, drives
+// A bot that plays a ground-vehicle level with the controls a player has: it steers with a
+// gamepad's stick and holds the gas and reverse triggers and the brake button, drives
 // to the active parking spot and parks in it (forwards, or in reverse by driving through and
 // backing in, as the vehicle's parking mode asks), waits, drives on to the level's next
 // checkpoint once a parking is done and one is open, and answers an open fare dialog by
@@ -13,6 +13,7 @@
 
 #include "app/engine/engine.h"
 #include "app/scenedata/registry.h"
+#include "core/bot_input.h"
 
 class FareDialog;
 
@@ -55,4 +56,5 @@ private:
     glm::vec3 lastPosition_{0.f};
     float speed_ = 0.f;          // signed, along the vehicle's forward
     bool answering_ = false;
+    sky::bot::HeldInputs held_;
 };

@@ -68,6 +68,14 @@ void drawAdverts(const ads::AdNetwork& network, gfx::UiList& out, int width, int
 
 bool fullScreenAdvertShowing(const ads::AdNetwork& network) { return fullScreen(network.showing()) != nullptr; }
 
+std::optional<FullScreenAdvert> fullScreenAdvert(const ads::AdNetwork& network) {
+    auto showing = network.showing();
+    const ads::ShowingAd* f = fullScreen(showing);
+    if (!f) return std::nullopt;
+    float w = f->w > 0 ? f->w : 1280, h = f->h > 0 ? f->h : 720;
+    return FullScreenAdvert{closeButtonFor(f->x, f->y, w, h), f->closable};
+}
+
 std::vector<InputEvent> filterAdvertInput(ads::AdNetwork& network, const std::vector<InputEvent>& events) {
     auto showing = network.showing();
     const ads::ShowingAd* f = fullScreen(showing);

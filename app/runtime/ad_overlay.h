@@ -3,6 +3,7 @@
 // and while one is on screen the game beneath takes no input.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "app/platform/events.h"
@@ -30,5 +31,12 @@ bool fullScreenAdvertShowing(const ads::AdNetwork& network);
 /// should still see: all of them when no full-screen advert is showing; otherwise only
 /// releases (so nothing stays held) and window events, so nothing behind it takes input.
 std::vector<InputEvent> filterAdvertInput(ads::AdNetwork& network, const std::vector<InputEvent>& events);
+/// The full-screen advert on screen with its close button, where a press closes it.
+struct FullScreenAdvert {
+    CloseButton close;
+    bool closable = false;  ///< the countdown is over: a press on the button closes it
+};
+/// Nothing when no full-screen advert is on screen.
+std::optional<FullScreenAdvert> fullScreenAdvert(const ads::AdNetwork& network);
 
 }  // namespace sky

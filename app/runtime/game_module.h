@@ -22,11 +22,10 @@ struct BindingTable;
 /// What the bots are asked to play: one level (--demo N) or the campaign (--campaign).
 struct BotRequest {
     std::vector<int> levels;
+    /// The vehicle to choose in the menu where a level offers a choice (-1: the stored one).
+    int vehicle = -1;
     /// Real seconds one level may take before the bots give up on it.
     double levelTimeout = 420;
-    /// Real seconds any other stage (the menu, waiting for the gameplay scene, leaving a
-    /// level) may take.
-    double stageTimeout = 120;
 };
 
 class GameModule {

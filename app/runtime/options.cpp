@@ -54,6 +54,8 @@ std::string usageText() {
            "  --screenshot FILE   write the frame after --frames N as a PNG file\n"
            "  --demo N            let the bot play level N; exits 0 when it is completed\n"
            "  --campaign          let the bots play every level in order through the menu\n"
+           "  --vehicle N         the bots choose vehicle N (0 first) where a level offers a\n"
+           "                      choice, as a player would in the menu\n"
            "  --check-data        load every scene, template and level, report errors, exit\n"
            "  --seed N            seed the random source (repeatable runs)\n"
            "  --dt SECONDS        fixed frame time, 0.001 to 1 (headless default 1/60; a window uses\n"
@@ -111,6 +113,8 @@ std::optional<RuntimeOptions> parseOptions(int argc, char** argv, std::string* e
             }
         } else if (a == "--demo") {
             if (!value(v) || !parseNumber(v, o.demo) || o.demo < 1) return fail("--demo needs a level number");
+        } else if (a == "--vehicle") {
+            if (!value(v) || !parseNumber(v, o.vehicle) || o.vehicle < 0) return fail("--vehicle needs a vehicle number (0 first)");
         } else if (a == "--quality") {
             if (!value(v) || !parseNumber(v, o.quality) || o.quality < 0 || o.quality > 5) return fail("--quality needs a level 0 to 5");
         } else if (a == "--seed") {

@@ -72,6 +72,7 @@ int runProgram(int argc, char** argv, GameModule& game) {
     if (bots) {
         BotRequest request;
         request.levels = options->campaign ? levels : std::vector<int>{options->demo};
+        request.vehicle = options->vehicle;
         game.startBots(runtime, request);
     }
     return runtime.run();

@@ -39,7 +39,7 @@ expect "broken gameplay scene, demo" 1 "cannot go on: Scene 2 (scenes/gameplay.j
 
 cp -r "$assets" "$tmp/route-broken"
 sed -i 's#"/Menu/MainMenuScreen/PlayButton"#"/Menu/MainMenuScreen/NoSuchButton"#' "$tmp/route-broken/bots/menu_route.json"
-expect "a button that never comes" 1 "level 1 failed: stuck in the menu for" -- \
+expect "a button that never comes" 1 "level 1 failed: the control /Menu/MainMenuScreen/NoSuchButton is missing for" -- \
     "$skyport" --headless --demo 1 --seed 1 --assets "$tmp/route-broken"
 
 if command -v xvfb-run >/dev/null; then

@@ -9,9 +9,11 @@
 #include "app/input/input.h"
 #include "app/physics/components.h"
 #include "app/physics/physics_system.h"
+#include "app/platform/platform.h"
 #include "app/scenedata/scenedata.h"
 #include "app/store/store.h"
 #include "app/ui/ui.h"
+#include "game/bindings.h"
 #include "gameplay/gameplay_controller.h"
 #include "core/coin_wallet.h"
 #include "ground/fare_dialog_switch.h"
@@ -44,6 +46,13 @@ protected:
         world.provide(library.get());
         world.provide(store.get());
         world.provide(&input);
+        // The bot's keys, sticks and taps are device events: a headless platform queues them
+        // and each frame hands them to the input and the interface, as the runtime does.
+        sky::PlatformConfig pc;
+        pc.dataDir = std::filesystem::temp_directory_path();
+        platform = sky::createHeadlessPlatform(pc).platform;
+        ASSERT_NE(platform, nullptr);
+        world.provide(platform.get());
         sky::SceneObject& ground = world.createObject("Ground");
         ground.transform().setPosition({0, -0.5f, 0});
         ground.addComponent<sky::Collider>().size = {600, 1, 600};
@@ -76,7 +85,10 @@ protected:
     }
     bool runUntil(double seconds, const std::function<bool()>& done) {
         for (double t = 0; t < seconds; t += kFrame) {
-            input.update({}, static_cast<float>(kFrame));
+            std::vector<sky::InputEvent> events;
+            platform->pollEvents(events);
+            input.update(events, static_cast<float>(kFrame));
+            if (ui) ui->handleEvents(world, events);
             world.frame(kFrame);
             if (done()) return true;
         }
@@ -85,7 +97,9 @@ protected:
 
     std::unique_ptr<sky::data::AssetLibrary> library;
     std::unique_ptr<sky::SettingsStore> store;
-    sky::input::InputState input;
+    std::unique_ptr<sky::Platform> platform;
+    sky::ui::UiSystem* ui = nullptr;
+    sky::input::InputState input{sky::game::gameBindings()};
     sky::World world;
     sky::PhysicsSystem physics{world};
     GameplayController* controller = nullptr;
@@ -120,8 +134,9 @@ TEST_F(DrivingBotTest, BacksTheCamperIntoTheSpotBackEndFirst) {
 namespace {
 
 TEST_F(DrivingBotTest, AnswersTheFareDialogByTappingTheCoinsThatAddUp) {
-    sky::ui::UiSystem ui(world);
-    world.provide(&ui);
+    sky::ui::UiSystem interface(world);
+    world.provide(&interface);
+    ui = &interface;
     auto& wallet = world.createObject("Wallet").addComponent<CoinWallet>();
     wallet.levelRewards = {100, 125, 150, 200, 250, 300, 350, 400, 450, 500, 550, 600};
     sky::SceneObject* fare = sky::instantiate(world, {"fare_dialog"}, {0, 0, 0}, {1, 0, 0, 0});
