@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -58,60 +59,139 @@ std::uint32_t decodeUtf8(std::string_view s, std::size_t& i) {
 }
 
 bool Font::load(const std::filesystem::path& path, std::string* error) {
+    return load(path, error, LoadOptions{});
+}
+
+bool Font::load(const std::filesystem::path& path, std::string* error,
+                const LoadOptions& options) {
+    loaded_ = fromCache_ = false;
+    glyphs_.clear();
+    atlas_.clear();
+    atlasWidth_ = atlasHeight_ = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         *error = "font file " + path.string() + " cannot be opened";
         return false;
     }
-    file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!bake(error)) {
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    file_.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+    if (!file_.empty()) in.read(reinterpret_cast<char*>(file_.data()), size);
+    if (!in) file_.clear();  // read as "not a TrueType font" below
+    const bool cached = !options.metricsOnly && !options.cacheDirectory.empty();
+    std::filesystem::path cacheFile;
+    GlyphAtlasData data;
+    if (cached) {
+        char name[40];
+        std::snprintf(name, sizeof name, "glyphs-%016llx.bin",
+                      static_cast<unsigned long long>(cacheKey()));
+        cacheFile = options.cacheDirectory / name;
+        // A damaged or foreign file simply bakes again (and is replaced below).
+        if (readGlyphCache(cacheFile, cacheKey(), &data) && adopt(std::move(data), error)) {
+            fromCache_ = true;
+            return true;
+        }
+    }
+    if (!bake(options.metricsOnly, &data, error)) {
         *error = "font file " + path.string() + ": " + *error;
         file_.clear();
+        return false;
+    }
+    if (cached) writeGlyphCache(cacheFile, cacheKey(), data);
+    if (!adopt(std::move(data), error)) {
+        *error = "font file " + path.string() + ": " + *error;
         return false;
     }
     return true;
 }
 
-bool Font::bake(std::string* error) {
+std::uint64_t Font::cacheKey() const {
+    // Everything the bake depends on: the font's bytes, the bake parameters, the code points
+    // and the layout of the stored data.
+    struct Parameters {
+        std::uint32_t version = 1;
+        float bakeSize = kBakeSize;
+        std::int32_t padding = kPadding;
+        std::int32_t atlasSide = 1024;
+    } parameters;
+    const std::vector<std::uint32_t> cps = bakedCodepoints();
+    std::uint64_t h = hashBytes({reinterpret_cast<const std::uint8_t*>(&parameters),
+                                 sizeof parameters});
+    h = hashBytes({reinterpret_cast<const std::uint8_t*>(cps.data()),
+                   cps.size() * sizeof(std::uint32_t)}, h);
+    return hashBytes(file_, h);
+}
+
+bool Font::adopt(GlyphAtlasData&& data, std::string* error) {
+    glyphs_.clear();
+    for (const CachedGlyph& c : data.glyphs) {
+        Glyph& g = glyphs_[c.codepoint];
+        g.advance = c.advance;
+        g.xoff = c.xoff;
+        g.yoff = c.yoff;
+        g.w = c.w;
+        g.h = c.h;
+        g.ax = c.ax;
+        g.ay = c.ay;
+    }
+    if (glyphs_.count('?') == 0) {
+        glyphs_.clear();
+        *error = "font lacks basic Latin glyphs";
+        return false;
+    }
+    ascent_ = data.ascent;
+    lineHeight_ = data.lineHeight;
+    atlasWidth_ = data.width;
+    atlasHeight_ = data.height;
+    atlas_ = std::move(data.atlas);
+    loaded_ = true;
+    return true;
+}
+
+bool Font::bake(bool metricsOnly, GlyphAtlasData* out, std::string* error) const {
     stbtt_fontinfo info;
-    const int offset = stbtt_GetFontOffsetForIndex(file_.data(), 0);
-    if (file_.empty() || offset < 0 || !stbtt_InitFont(&info, file_.data(), offset)) {
+    const int offset = file_.empty() ? -1 : stbtt_GetFontOffsetForIndex(file_.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&info, file_.data(), offset)) {
         *error = "not a TrueType font";
         return false;
     }
     const float scale = stbtt_ScaleForMappingEmToPixels(&info, kBakeSize);
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-    ascent_ = ascent * scale;
-    lineHeight_ = (ascent - descent + gap) * scale;
+    out->ascent = ascent * scale;
+    out->lineHeight = (ascent - descent + gap) * scale;
 
     // The distance fields are the slow part of start-up (each is computed against every
     // edge of its outline), so they are made on all cores; packing then runs in code-point
     // order, so the atlas is the same whatever the thread count.
     struct Baked {
-        std::uint32_t cp = 0;
-        Glyph glyph;
+        CachedGlyph glyph;
         unsigned char* sdf = nullptr;
     };
     std::vector<Baked> baked;
     for (std::uint32_t cp : bakedCodepoints()) {
         if (cp != 32 && stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) == 0) continue;
-        baked.push_back({cp, {}, nullptr});
+        baked.push_back({{cp}, nullptr});
     }
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i = next++; i < baked.size(); i = next++) {
             Baked& b = baked[i];
+            const int cp = static_cast<int>(b.glyph.codepoint);
             int adv = 0, lsb = 0, xo = 0, yo = 0;
-            stbtt_GetCodepointHMetrics(&info, static_cast<int>(b.cp), &adv, &lsb);
+            stbtt_GetCodepointHMetrics(&info, cp, &adv, &lsb);
             b.glyph.advance = adv * scale;
-            b.sdf = stbtt_GetCodepointSDF(&info, scale, static_cast<int>(b.cp), kPadding, 128,
-                                          128.0f / kPadding, &b.glyph.w, &b.glyph.h, &xo, &yo);
+            if (metricsOnly) continue;
+            b.sdf = stbtt_GetCodepointSDF(&info, scale, cp, kPadding, 128, 128.0f / kPadding,
+                                          &b.glyph.w, &b.glyph.h, &xo, &yo);
             b.glyph.xoff = static_cast<float>(xo);
             b.glyph.yoff = static_cast<float>(yo);
         }
     };
-    {
+    if (metricsOnly) {
+        work();
+    } else {
         const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
         const unsigned helpers = cores - 1;
         std::vector<std::jthread> pool;
@@ -119,24 +199,24 @@ bool Font::bake(std::string* error) {
         work();
     }
 
-    atlasWidth_ = 1024;
-    std::vector<std::uint8_t> atlas(static_cast<std::size_t>(atlasWidth_) * 1024, 0);
+    constexpr int kSide = 1024;
+    std::vector<std::uint8_t> atlas;
+    if (!metricsOnly) atlas.assign(static_cast<std::size_t>(kSide) * kSide, 0);
     int penX = 1, penY = 1, shelf = 0;
     bool overflow = false;
     for (Baked& b : baked) {
-        Glyph& g = b.glyph;
+        CachedGlyph& g = b.glyph;
         if (b.sdf && !overflow) {
-            if (penX + g.w + 1 > atlasWidth_) {
+            if (penX + g.w + 1 > kSide) {
                 penX = 1;
                 penY += shelf + 1;
                 shelf = 0;
             }
-            if (penY + g.h + 1 > 1024) {
+            if (penY + g.h + 1 > kSide) {
                 overflow = true;
             } else {
                 for (int row = 0; row < g.h; ++row) {
-                    std::copy_n(b.sdf + row * g.w, g.w,
-                                atlas.begin() + (penY + row) * atlasWidth_ + penX);
+                    std::copy_n(b.sdf + row * g.w, g.w, atlas.begin() + (penY + row) * kSide + penX);
                 }
                 g.ax = penX;
                 g.ay = penY;
@@ -146,20 +226,19 @@ bool Font::bake(std::string* error) {
         }
         if (!b.sdf) g.w = g.h = 0;
         if (b.sdf) stbtt_FreeSDF(b.sdf, nullptr);
-        glyphs_[b.cp] = g;
+        out->glyphs.push_back(g);
     }
     if (overflow) {
-        glyphs_.clear();
         *error = "glyph atlas overflow";
         return false;
     }
-    if (glyphs_.count('?') == 0) {
-        *error = "font lacks basic Latin glyphs";
-        return false;
+    if (!metricsOnly) {
+        // The atlas is cut to the rows the glyphs use.
+        out->width = kSide;
+        out->height = penY + shelf + 1;
+        atlas.resize(static_cast<std::size_t>(kSide) * out->height);
     }
-    atlasHeight_ = penY + shelf + 1;
-    atlas.resize(static_cast<std::size_t>(atlasWidth_) * atlasHeight_);
-    atlas_ = std::move(atlas);
+    out->atlas = std::move(atlas);
     return true;
 }
 

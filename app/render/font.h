@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/render/glyph_cache.h"
 #include "app/render/ui_list.h"
 
 namespace sky::gfx {
@@ -18,9 +19,21 @@ public:
     static constexpr float kBakeSize = 48.0f;  ///< em size the atlas is baked at, pixels
     static constexpr int kPadding = 6;         ///< distance range around each glyph, pixels
 
-    /// Reads and bakes the font; false with *error set when the file is missing or broken.
+    struct LoadOptions {
+        /// Advances and line height only, no atlas: enough to measure and lay out text where
+        /// nothing is drawn (the headless game), at a small share of the cost.
+        bool metricsOnly = false;
+        /// Folder for the baked atlas (see glyph_cache.h); empty: always bake.
+        std::filesystem::path cacheDirectory;
+    };
+    /// Reads and bakes the font, or takes the atlas from the cache when one was baked from
+    /// the same file before; false with *error set when the file is missing or broken.
     bool load(const std::filesystem::path& path, std::string* error);
-    bool loaded() const { return !atlas_.empty(); }
+    bool load(const std::filesystem::path& path, std::string* error, const LoadOptions& options);
+    /// Text can be measured (and, when the atlas is there, drawn).
+    bool loaded() const { return loaded_; }
+    /// The atlas came from the cache rather than a fresh bake (for tests and the log).
+    bool fromCache() const { return fromCache_; }
 
     struct GlyphQuad {
         Rect rect;    ///< window pixels
@@ -37,6 +50,8 @@ public:
     int atlasHeight() const { return atlasHeight_; }
     /// One byte per texel: 128 on the outline, more inside.
     const std::vector<std::uint8_t>& atlas() const { return atlas_; }
+    /// Frees the atlas' pixels once they are on the GPU; layout and measuring still work.
+    void dropAtlasPixels() { atlas_ = {}; }
 
 private:
     struct Glyph {
@@ -46,13 +61,16 @@ private:
         int ax = 0, ay = 0;  ///< atlas position
     };
     const Glyph* glyph(std::uint32_t codepoint) const;
-    bool bake(std::string* error);
+    bool bake(bool metricsOnly, GlyphAtlasData* out, std::string* error) const;
+    bool adopt(GlyphAtlasData&& data, std::string* error);
+    std::uint64_t cacheKey() const;
 
     std::vector<unsigned char> file_;
     std::vector<std::uint8_t> atlas_;
     int atlasWidth_ = 0, atlasHeight_ = 0;
     float ascent_ = 0, lineHeight_ = 0;  ///< at the bake size
     std::unordered_map<std::uint32_t, Glyph> glyphs_;
+    bool loaded_ = false, fromCache_ = false;
 };
 
 /// Next code point of a UTF-8 string (U+FFFD for broken bytes); advances `i`.

@@ -1,7 +1,9 @@
 #include "app/render/gl_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/engine/log.h"
@@ -72,6 +74,13 @@ bool GlRenderer::init(std::string* error) {
             return false;
         }
     }
+    if (std::string why; !sceneTarget_.init(&why)) {
+        *error = "scene stretch shader failed: " + why;
+        return false;
+    }
+    if (const char* s = std::getenv("SKY_SCENE_SCALE")) {
+        sceneScaleOverride_ = std::clamp(static_cast<float>(std::atof(s)), 0.0f, 1.0f);
+    }
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
@@ -112,6 +121,7 @@ bool GlRenderer::init(std::string* error) {
         }
     }
     iconTexture_ = makeTexture(icons().width, icons().height, GL_RGBA, icons().rgba.data(), true);
+    dropUploadedPixels();
     const std::uint8_t white[4] = {255, 255, 255, 255};
     whiteTexture_ = makeTexture(1, 1, GL_RGBA, white, false);
     log::info(std::string("renderer: GL ") + version + " on " +
@@ -124,6 +134,7 @@ GlRenderer::~GlRenderer() {
     for (GlProgram* p : {&shadowProgram_, &skyProgram_, &particleProgram_}) p->destroy();
     for (GlProgram& p : meshPrograms_) p.destroy();
     for (GlProgram& p : uiPrograms_) p.destroy();
+    sceneTarget_.destroy();
     GLuint vaos[] = {emptyVao_, particleVao_, uiVao_};
     glDeleteVertexArrays(3, vaos);
     GLuint buffers[] = {particleVbo_, uiVbo_};
@@ -193,7 +204,6 @@ void GlRenderer::releaseTexture(std::uint32_t id) {
 }
 
 void GlRenderer::drawFrame(const FrameDesc& frame, const std::vector<CulledView>& views) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // The window's framebuffer is multisampled where the platform could get one; the setting
     // decides whether drawing uses it.
     if (quality().msaa) {
@@ -201,17 +211,35 @@ void GlRenderer::drawFrame(const FrameDesc& frame, const std::vector<CulledView>
     } else {
         glDisable(GL_MULTISAMPLE);
     }
+    const int w = frame.framebufferWidth, h = frame.framebufferHeight;
+    float scale = sceneScaleOverride_ > 0.0f ? sceneScaleOverride_
+                                             : sceneResolutionScale(quality().level);
+    const int sw = std::max(1, static_cast<int>(std::lround(w * scale)));
+    const int sh = std::max(1, static_cast<int>(std::lround(h * scale)));
+    // The shadow pass binds framebuffers of its own, so it runs before the scene's target.
+    ShadowInfo shadow;
+    if (!views.empty()) shadow = drawShadows(frame, views.front());
+    const bool offscreen = !views.empty() && scale < 1.0f && sceneTarget_.bind(sw, sh);
+    if (!offscreen) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        scale = 1.0f;
+    }
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, frame.framebufferWidth, frame.framebufferHeight);
+    glViewport(0, 0, offscreen ? sw : w, offscreen ? sh : h);
     glClearColor(frame.clearColour.r, frame.clearColour.g, frame.clearColour.b,
                  frame.clearColour.a);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    ShadowInfo shadow;
-    if (!views.empty()) shadow = drawShadows(frame, views.front());
     for (const CulledView& view : views) {
-        glViewport(view.x, view.y, view.width, view.height);
-        glScissor(view.x, view.y, view.width, view.height);
+        // The view's rectangle in the target's pixels; the projection keeps the window's
+        // aspect ratio.
+        const int x0 = static_cast<int>(std::lround(view.x * scale));
+        const int y0 = static_cast<int>(std::lround(view.y * scale));
+        const int x1 = static_cast<int>(std::lround((view.x + view.width) * scale));
+        const int y1 = static_cast<int>(std::lround((view.y + view.height) * scale));
+        const int vw = std::max(1, x1 - x0), vh = std::max(1, y1 - y0);
+        glViewport(x0, y0, vw, vh);
+        glScissor(x0, y0, vw, vh);
         glEnable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         glClear(view.view->clearColour ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT
@@ -220,7 +248,11 @@ void GlRenderer::drawFrame(const FrameDesc& frame, const std::vector<CulledView>
         if (view.view->drawParticles) drawParticles(view);
         glDisable(GL_SCISSOR_TEST);
     }
-    glViewport(0, 0, frame.framebufferWidth, frame.framebufferHeight);
+    if (offscreen) {
+        sceneTarget_.present(w, h);
+        ++mutableStats().drawCalls;
+    }
+    glViewport(0, 0, w, h);
     drawUi(frame);
 }
 

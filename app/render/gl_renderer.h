@@ -6,6 +6,7 @@
 
 #include "app/render/gl_program.h"
 #include "app/render/renderer_core.h"
+#include "app/render/scene_target.h"
 #include "app/render/ui_geometry.h"
 
 namespace sky::gfx {
@@ -64,6 +65,8 @@ private:
     GLuint fontTextures_[2] = {0, 0};
     GLuint iconTexture_ = 0, whiteTexture_ = 0;
     std::vector<float> particleVertices_;
+    SceneTarget sceneTarget_;
+    float sceneScaleOverride_ = 0.0f;  ///< SKY_SCENE_SCALE, for measurements; 0: by quality
     UiGeometry uiGeometry_;
     std::vector<std::uint32_t> transparent_;
     std::vector<std::pair<float, std::uint32_t>> opaque_;

@@ -17,36 +17,40 @@ std::vector<MeshData> splitIntoTiles(const MeshData& mesh, float tileSize) {
     if (mesh.indices.empty() || (extent.x <= tileSize && extent.z <= tileSize)) return {mesh};
 
     // Each triangle goes to the tile under its centre, so a triangle is never cut and every
-    // tile's bounds hold all of its own triangles.
-    struct Tile {
-        MeshData data;
-        std::vector<std::uint32_t> remap;  // source vertex -> tile vertex + 1 (0: not yet)
-    };
-    std::map<std::pair<int, int>, Tile> tiles;
+    // tile's bounds hold all of its own triangles. Triangles are grouped first and the tiles
+    // built one at a time with one vertex map, so the memory a split needs stays at one map
+    // of the source's vertices, not one per tile.
+    std::map<std::pair<int, int>, std::vector<std::uint32_t>> groups;  // first index of each
     for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-        const std::uint32_t corner[3] = {mesh.indices[t], mesh.indices[t + 1],
-                                         mesh.indices[t + 2]};
-        const glm::vec3 centre = (mesh.vertices[corner[0]].position +
-                                  mesh.vertices[corner[1]].position +
-                                  mesh.vertices[corner[2]].position) / 3.0f;
+        const glm::vec3 centre = (mesh.vertices[mesh.indices[t]].position +
+                                  mesh.vertices[mesh.indices[t + 1]].position +
+                                  mesh.vertices[mesh.indices[t + 2]].position) / 3.0f;
         const auto key = std::make_pair(
             static_cast<int>(std::floor((centre.x - mesh.boundsMin.x) / tileSize)),
             static_cast<int>(std::floor((centre.z - mesh.boundsMin.z) / tileSize)));
-        Tile& tile = tiles[key];
-        if (tile.remap.empty()) tile.remap.assign(mesh.vertices.size(), 0);
-        for (std::uint32_t v : corner) {
-            if (tile.remap[v] == 0) {
-                tile.data.vertices.push_back(mesh.vertices[v]);
-                tile.remap[v] = static_cast<std::uint32_t>(tile.data.vertices.size());
-            }
-            tile.data.indices.push_back(tile.remap[v] - 1);
-        }
+        groups[key].push_back(static_cast<std::uint32_t>(t));
     }
+    std::vector<std::uint32_t> remap(mesh.vertices.size(), 0);  // source -> tile vertex + 1
     std::vector<MeshData> out;
-    out.reserve(tiles.size());
-    for (auto& [key, tile] : tiles) {
-        tile.data.computeBounds();
-        out.push_back(std::move(tile.data));
+    out.reserve(groups.size());
+    for (const auto& [key, firsts] : groups) {
+        MeshData tile;
+        tile.indices.reserve(firsts.size() * 3);
+        for (std::uint32_t t : firsts) {
+            for (std::uint32_t k = 0; k < 3; ++k) {
+                const std::uint32_t v = mesh.indices[t + k];
+                if (remap[v] == 0) {
+                    tile.vertices.push_back(mesh.vertices[v]);
+                    remap[v] = static_cast<std::uint32_t>(tile.vertices.size());
+                }
+                tile.indices.push_back(remap[v] - 1);
+            }
+        }
+        for (std::uint32_t t : firsts) {
+            for (std::uint32_t k = 0; k < 3; ++k) remap[mesh.indices[t + k]] = 0;
+        }
+        tile.computeBounds();
+        out.push_back(std::move(tile));
     }
     return out;
 }

@@ -385,8 +385,10 @@ void RenderSystem::render(World& world) {
     frame.framebufferHeight = height_;
     frame.uiScale = uiScale_;
     frame.time = static_cast<float>(world.time().time);
-    buildEnvironment(world, frame);
-    Camera* cam = Camera::current(world);
+    // Headless no mesh is submitted, so nothing reads the light, fog, sky or camera: the
+    // scene walks that find them are saved.
+    if (drawing()) buildEnvironment(world, frame);
+    Camera* cam = drawing() ? Camera::current(world) : nullptr;
     glm::vec3 camPos(0.f);
     if (cam) {
         gfx::CameraView view;

@@ -6,12 +6,18 @@
 
 namespace sky::gfx {
 
-RendererCore::RendererCore(const RendererConfig& config) : icons_(buildIconAtlas()) {
+// Without GL the icon pictures are never drawn, so they are not made.
+RendererCore::RendererCore(const RendererConfig& config)
+    : icons_(config.nullBackend ? IconAtlas{} : buildIconAtlas()) {
     setQuality(config.quality);
     const char* files[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
+    // Without GL nothing is drawn, so the glyphs' distance fields are not made at all.
+    Font::LoadOptions options;
+    options.metricsOnly = config.nullBackend;
+    if (!options.metricsOnly) options.cacheDirectory = userCacheDirectory();
     for (int i = 0; i < 2; ++i) {
         std::string error;
-        if (!fonts_[i].load(config.fontDirectory / files[i], &error)) {
+        if (!fonts_[i].load(config.fontDirectory / files[i], &error, options)) {
             log::error("renderer: " + error + "; text will not be drawn");
         }
     }
@@ -93,6 +99,11 @@ glm::vec2 RendererCore::measureText(std::string_view text, float size, FontFace 
 void RendererCore::setQuality(int level) {
     quality_ = qualityForLevel(level);
     particles_.setBudgetScale(quality_.particleScale);
+}
+
+void RendererCore::dropUploadedPixels() {
+    icons_.rgba = {};
+    for (Font& f : fonts_) f.dropAtlasPixels();
 }
 
 void RendererCore::releaseAll() {

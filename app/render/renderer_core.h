@@ -79,6 +79,8 @@ protected:
     /// World bounding sphere of frame.meshes[i], worked out once per frame by the culling
     /// (radius < 0 when the mesh handle is stale).
     const Sphere& meshSphere(std::size_t i) const { return spheres_[i]; }
+    /// Frees the CPU copies of the icon and glyph atlases once the back end has its own.
+    void dropUploadedPixels();
     /// Releases every resource through the back end (call from the back end's destructor).
     void releaseAll();
 

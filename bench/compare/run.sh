@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Whole-program comparison of Skyport with two other flight games from Debian (gl-117 and
-# crrcsim) on the same display, driver and machine: software GL (Mesa llvmpipe) under a
+# crrcsim) and the floor of the driver itself (glxgears, a few hundred triangles, at the
+# same window size) on the same display, driver and machine: software GL (Mesa llvmpipe) under a
 # private Xvfb at 1280x720x24. Each program runs a fixed number of frames, counted and timed
 # by the swapcount preload library, on all cores and pinned to two cores; the script prints a
 # markdown table of medians.
@@ -11,7 +12,11 @@
 #   RUNS=5         measured runs per program and mode (one warm-up run before them is dropped)
 #   OUT=DIR        where logs, raw lines, screenshots and the table go
 #                  (default build-compare/compare-<date> under the repository root)
-#   PROGRAMS="skyport gl-117 crrcsim"   the subset to run
+#   PROGRAMS="glxgears skyport skyport-flight gl-117 crrcsim"   the subset to run; also
+#                  skyport-flight-q0 and skyport-flight-q5 (the flight at the lowest and the
+#                  highest quality level) and before-flight (the flight with BEFORE)
+#   BEFORE=BINARY  an earlier Skyport build for before-flight, so that before and after are
+#                  measured in one run
 #   MODES="all pinned"                  all cores, and `taskset -c 0,1`
 #   TIMEOUT=240    seconds before a run is killed
 #   GL117_QUALITY=0 GL117_VIEW=20      gl-117's quality level (0-5) and view range (20-100);
@@ -22,9 +27,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 skyport=${1:-build/skyport}
 case $skyport in /*) ;; *) skyport=$root/$skyport ;; esac
+before=${BEFORE:-}
+case $before in /* | '') ;; *) before=$root/$before ;; esac
 frames=${FRAMES:-300}
 runs=${RUNS:-5}
-programs=${PROGRAMS:-"skyport skyport-flight gl-117 crrcsim"}
+programs=${PROGRAMS:-"glxgears skyport skyport-flight gl-117 crrcsim"}
 modes=${MODES:-"all pinned"}
 timeoutS=${TIMEOUT:-240}
 gl117Quality=${GL117_QUALITY:-0}
@@ -73,8 +80,10 @@ command -v cc >/dev/null || { say "need a C compiler (cc)"; exit 1; }
 declare -A unavailable
 for prog in $programs; do
     case $prog in
-    skyport | skyport-flight) [ -x "$skyport" ] || unavailable[$prog]="binary $skyport not found (build it first)" ;;
+    skyport | skyport-flight*) [ -x "$skyport" ] || unavailable[$prog]="binary $skyport not found (build it first)" ;;
+    before-flight) [ -n "$before" ] && [ -x "$before" ] || unavailable[$prog]="no BEFORE binary given" ;;
     gl-117 | crrcsim) ensurePackage "$prog" "$prog" || unavailable[$prog]="package could not be installed" ;;
+    glxgears) ensurePackage glxgears mesa-utils || unavailable[$prog]="package could not be installed" ;;
     *) say "unknown program $prog"; exit 1 ;;
     esac
 done
@@ -140,9 +149,10 @@ EOF
 
 windowTitle() {
     case $1 in
-    skyport | skyport-flight) echo '^Skyport$' ;;
+    skyport | skyport-flight* | before-flight) echo '^Skyport$' ;;
     gl-117) echo '^GL-117$' ;;
     crrcsim) echo '^CRRCSim' ;;
+    glxgears) echo '^glxgears$' ;;
     esac
 }
 
@@ -152,7 +162,7 @@ windowTitle() {
 skipFrames() {
     case $1 in
     gl-117) echo 60 ;;
-    skyport-flight) echo 600 ;;
+    skyport-flight* | before-flight) echo 600 ;;
     *) echo 10 ;;
     esac
 }
@@ -167,10 +177,15 @@ prepare() { # prepare PROGRAM HOME
     # The bot plays level 1 through the menu with a fixed frame time, so frames 600 to 900
     # are always the take-off run and the climb-out, whatever the machine's speed.
     skyport-flight) echo "$skyport --demo 1 --seed 7 --test-ads --dt 0.0166667 --data-dir $home/data --quiet" ;;
+    skyport-flight-q0) echo "$skyport --demo 1 --seed 7 --test-ads --dt 0.0166667 --quality 0 --data-dir $home/data --quiet" ;;
+    skyport-flight-q5) echo "$skyport --demo 1 --seed 7 --test-ads --dt 0.0166667 --quality 5 --data-dir $home/data --quiet" ;;
+    before-flight) echo "$before --demo 1 --seed 7 --test-ads --dt 0.0166667 --data-dir $home/data --quiet" ;;
     gl-117) writeGl117Conf "$home"; echo "/usr/games/gl-117 -d1" ;;
     # 24- and 32-bit colour depth requests fail to set a video mode here and crrcsim falls
     # back to a 640x480 window; 16 still gets an 8/8/8 visual and the window asked for.
     crrcsim) echo "/usr/games/crrcsim -x 1280 -y 720 -c 16 -s off" ;;
+    # The driver's own cost of a frame at this size: clear, three gears, swap.
+    glxgears) echo "glxgears -geometry 1280x720" ;;
     esac
 }
 
@@ -191,7 +206,7 @@ watchWindow() { # watchWindow PROGRAM SIZE_FILE SHOT_FILE|-
     case $prog in
     skyport) delay=3 ;;
     # Shortly after frame 600 (the warm-up of a flight runs no longer than a measured one).
-    skyport-flight) [ "$currentMode" = pinned ] && delay=30 || delay=12 ;;
+    skyport-flight* | before-flight) [ "$currentMode" = pinned ] && delay=30 || delay=12 ;;
     gl-117) delay=1 ;;
     *) delay=1.5 ;;
     esac
@@ -226,7 +241,7 @@ tryOnce() { # tryOnce PROGRAM MODE INDEX  (index 0 is the warm-up)
     if [ "$i" -eq 0 ]; then
         shot=$out/shots/$prog-$mode.png
         # A flight ends with the level, so its warm-up keeps the measured length.
-        [ "$prog" = skyport-flight ] || total=$((3 * total))
+        case $prog in skyport-flight* | before-flight) ;; *) total=$((3 * total)) ;; esac
     fi
     currentMode=$mode
     rm -f "$sizeFile"
@@ -236,7 +251,10 @@ tryOnce() { # tryOnce PROGRAM MODE INDEX  (index 0 is the warm-up)
     local before
     before=$(wc -l <"$raw")
     # shellcheck disable=SC2086 # the command lines are split on purpose
-    (cd "$home" && HOME=$home timeout -k 5 "$timeoutS" $pin env LD_PRELOAD="$shim" \
+    # HOME is new for every run, but the cache folder is kept from the warm-up on, as a
+    # player's machine keeps it from the first start: measured starts are second starts.
+    mkdir -p "$work/cache-$prog"
+    (cd "$home" && HOME=$home XDG_CACHE_HOME=$work/cache-$prog timeout -k 5 "$timeoutS" $pin env LD_PRELOAD="$shim" \
         SWAPCOUNT_OUT="$raw" SWAPCOUNT_FRAMES="$total" SWAPCOUNT_SKIP="$skip" \
         SWAPCOUNT_TAG="$tag" $cmd) >"$log" 2>&1
     local rc=$?
@@ -289,8 +307,12 @@ table=$out/table.md
             label=$prog
             [ "$prog" = skyport ] && label="skyport (gameplay scene, mission dialog over the runway)"
             [ "$prog" = skyport-flight ] && label="skyport (level 1 flown by the bot: take-off and climb)"
+            [ "$prog" = skyport-flight-q0 ] && label="skyport, the same flight at quality 0"
+            [ "$prog" = skyport-flight-q5 ] && label="skyport, the same flight at quality 5"
+            [ "$prog" = before-flight ] && label="skyport before (BEFORE), the same flight"
             [ "$prog" = gl-117 ] && label="gl-117 (main menu over its 3-D demo flight; quality $gl117Quality, view $gl117View)"
             [ "$prog" = crrcsim ] && label="crrcsim (flying field, glider in flight)"
+            [ "$prog" = glxgears ] && label="glxgears (the driver's floor: three gears, 1280x720)"
             cores="all ($(nproc))"
             [ "$mode" = pinned ] && cores="2 (taskset -c 0,1)"
             if [ -n "${unavailable[$prog]:-}" ]; then
