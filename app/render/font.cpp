@@ -111,6 +111,10 @@ bool Font::bake(std::string* error) {
             b.glyph.yoff = static_cast<float>(yo);
         }
     };
+#ifdef __EMSCRIPTEN__
+    // The browser build runs without shared-memory threads: the main thread bakes them all.
+    work();
+#else
     {
         const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
         const unsigned helpers = cores - 1;
@@ -118,6 +122,7 @@ bool Font::bake(std::string* error) {
         for (unsigned t = 0; t < helpers; ++t) pool.emplace_back(work);
         work();
     }
+#endif
 
     atlasWidth_ = 1024;
     std::vector<std::uint8_t> atlas(static_cast<std::size_t>(atlasWidth_) * 1024, 0);
