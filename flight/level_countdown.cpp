@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/packages/animator.h"
@@ -53,8 +54,18 @@ void LevelCountdown::show(const std::string& text) {
 std::string LevelCountdown::plainNumber(float value) {
     if (value == 0) value = 0;  // no "-0"
     char buf[32];
+#ifdef __EMSCRIPTEN__
+    // That C++ library has no floating-point to_chars: the shortest %g that reads back as the
+    // same float is the same text for the timer's values.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(buf, nullptr) == value) break;
+    }
+    return buf;
+#else
     auto r = std::to_chars(buf, buf + sizeof buf, value);
     return std::string(buf, r.ptr);
+#endif
 }
 
 std::string LevelCountdown::minutesSeconds(float minutes, float seconds) {

@@ -55,7 +55,7 @@ void GameplayController::calibrateTilt() {
 }
 
 void GameplayController::switchControls(SceneObject* button) {
-    auto enableAdapter = [this](auto* hook, bool on) {
+    auto enableAdapter = [](auto* hook, bool on) {
         if (auto* c = sky::asComponent(hook))
             c->setEnabled(on);
     };

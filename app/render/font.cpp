@@ -189,6 +189,10 @@ bool Font::bake(bool metricsOnly, GlyphAtlasData* out, std::string* error) const
             b.glyph.yoff = static_cast<float>(yo);
         }
     };
+#ifdef __EMSCRIPTEN__
+    // The browser build runs without shared-memory threads: the main thread bakes them all.
+    work();
+#else
     if (metricsOnly) {
         work();
     } else {
@@ -198,6 +202,7 @@ bool Font::bake(bool metricsOnly, GlyphAtlasData* out, std::string* error) const
         for (unsigned t = 0; t < helpers; ++t) pool.emplace_back(work);
         work();
     }
+#endif
 
     constexpr int kSide = 1024;
     std::vector<std::uint8_t> atlas;

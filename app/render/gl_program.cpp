@@ -10,7 +10,14 @@ GLuint compile(GLenum type, const char* source, const std::string& defines,
     // The #version line must stay first.
     const std::string text(source);
     const std::size_t firstLine = text.rfind("#version", 0) == 0 ? text.find('\n') + 1 : 0;
-    const std::string full = text.substr(0, firstLine) + defines + text.substr(firstLine);
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 takes GLSL ES 3.00; the sources keep to its feature set, so only the version
+    // line changes.
+    const std::string version = firstLine > 0 ? "#version 300 es\n" : "";
+#else
+    const std::string version = text.substr(0, firstLine);
+#endif
+    const std::string full = version + defines + text.substr(firstLine);
     const char* chars = full.c_str();
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &chars, nullptr);

@@ -1,8 +1,12 @@
 // Small GL helpers: shader programs with looked-up uniforms, and checked compilation.
 #pragma once
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>  // WebGL 2: the GLES 3 subset the renderer keeps to
+#else
 #include <GL/gl.h>
 #include <GL/glext.h>
+#endif
 
 #include <string>
 #include <unordered_map>

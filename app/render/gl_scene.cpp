@@ -34,7 +34,12 @@ void GlRenderer::ensureShadowMap(int size) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+#ifdef __EMSCRIPTEN__
+    const GLenum noColour = GL_NONE;
+    glDrawBuffers(1, &noColour);  // GLES 3 has only the plural form
+#else
     glDrawBuffer(GL_NONE);
+#endif
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shadowSize_ = size;

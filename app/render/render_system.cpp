@@ -1,5 +1,6 @@
 #include "app/render/render_system.h"
 
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -79,6 +80,13 @@ void RenderSystem::setFramebufferSize(int width, int height, float uiScale) {
     width_ = width;
     height_ = height;
     uiScale_ = uiScale;
+}
+
+RenderSystem::UiSize RenderSystem::uiSize() const {
+    // The interface is laid out in window pixels and drawn scaled by uiScale_, so on a
+    // high-density screen (a phone's browser) its size is the framebuffer's divided by it.
+    if (!(uiScale_ > 0.f) || uiScale_ == 1.f) return {width_, height_};
+    return {static_cast<int>(std::lround(width_ / uiScale_)), static_cast<int>(std::lround(height_ / uiScale_))};
 }
 
 gfx::MeshHandle RenderSystem::meshFor(const std::string& primitive) {
@@ -271,7 +279,8 @@ void RenderSystem::updateParticles(World& world, const glm::vec3& cameraPos) {
 void RenderSystem::buildUi(gfx::FrameDesc& frame) {
     if (!uiSource_) return;
     std::vector<ui::UiDrawCmd> cmds;
-    uiSource_(cmds, width_, height_);
+    const UiSize size = uiSize();
+    uiSource_(cmds, size.width, size.height);
     gfx::UiList& out = frame.ui;
     for (const auto& c : cmds) {
         switch (c.kind) {
@@ -404,7 +413,8 @@ void RenderSystem::render(World& world) {
         collect(world, frame);
         updateParticles(world, camPos);
         buildUi(frame);
-        for (auto& o : overlays_) o(frame.ui, width_, height_);
+        const UiSize size = uiSize();
+        for (auto& o : overlays_) o(frame.ui, size.width, size.height);
     }
     renderer_->render(frame);
     logStats();

@@ -78,6 +78,11 @@ private:
     std::vector<gfx::VisibilityChange> hiddenChanges_;
     int width_ = 1280, height_ = 720;
     float uiScale_ = 1.f;
+    struct UiSize {
+        int width, height;
+    };
+    /// The interface's size in window pixels.
+    UiSize uiSize() const;
     double lastTime_ = 0;
     glm::vec3 cameraPosition_{0.f};
     int framesSinceStats_ = 540;  // the first line comes after 60 frames

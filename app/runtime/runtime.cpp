@@ -62,7 +62,13 @@ bool Runtime::init() {
         return false;
     }
     platform_ = std::move(pr.platform);
+#ifdef __EMSCRIPTEN__
+    // In a browser the data folder is written back to its storage whole: the developer log,
+    // which grows by the line, stays in memory and in the browser's console instead.
+    log::setFile("/tmp/skyport.log");
+#else
     log::setFile(platform_->dataDir() / "skyport.log");
+#endif
     log::info("data folder: " + platform_->dataDir().string());
 
     store_ = SettingsStore::open(platform_->dataDir());

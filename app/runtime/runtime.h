@@ -48,6 +48,7 @@ public:
     void addFrameHook(std::function<void(Runtime&)> hook) { hooks_.push_back(std::move(hook)); }
     /// The exit code run() returns when the game quits by itself (bots set it).
     void setExitCode(int code) { exitCode_ = code; }
+    int exitCode() const { return exitCode_; }
 
     /// Finds the asset folder: the option, next to the program, or the source tree's.
     static std::filesystem::path findAssets(const RuntimeOptions& options);

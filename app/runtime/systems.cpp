@@ -135,7 +135,12 @@ std::unique_ptr<RuntimeSystems> createSystems(Runtime& rt, input::BindingTable b
     s->adNetwork = std::make_unique<ads::AdNetwork>(advertisingConfig(rt.options()));
     ads::NetworkConfig nc = s->adNetwork->config();
     s->adPump = std::make_unique<ads::MainThreadPump>(*s->adNetwork);
-    if (nc.testMode) {
+#ifdef __EMSCRIPTEN__
+    const bool clocked = true;  // no worker thread in the browser: each frame runs due jobs
+#else
+    const bool clocked = nc.testMode;
+#endif
+    if (clocked) {
         s->adClock = std::make_unique<AdClock>(*s->adNetwork);
         w.addSystem(s->adClock.get());
     }

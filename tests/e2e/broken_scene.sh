@@ -44,7 +44,7 @@ expect "a button that never comes" 1 "level 1 failed: the control /Menu/MainMenu
 
 if command -v xvfb-run >/dev/null; then
     expect "broken menu, window" 1 "showing the player: Scene 1 (scenes/menu.json)" -- \
-        xvfb-run -a -s "-screen 0 1280x720x24" "$skyport" --frames 120 --assets "$tmp/menu-broken" \
+        xvfb-run -a -s "-screen 0 1280x720x24" "$skyport" --frames 120 --dt 0.02 --assets "$tmp/menu-broken" \
         --data-dir "$tmp/d2" --screenshot "$tmp/error.png"
     [ -s "$tmp/error.png" ] || { echo "no picture of the error screen"; failed=1; }
 else

@@ -6,7 +6,9 @@ namespace sky::ads {
 
 Core::Core(const NetworkConfig& cfg)
     : config(cfg), random_(cfg.seed), start_(std::chrono::steady_clock::now()) {
+#ifndef __EMSCRIPTEN__
     worker_ = std::thread([this] { run(); });
+#endif
 }
 
 Core::~Core() {
@@ -15,7 +17,7 @@ Core::~Core() {
         stop_ = true;
     }
     wake_.notify_all();
-    worker_.join();
+    if (worker_.joinable()) worker_.join();
 }
 
 double Core::now() const {
@@ -104,6 +106,20 @@ void Core::run() {
 void Core::advance(double seconds) {
     std::unique_lock lock(mutex);
     if (config.testMode) manualNow_ += std::max(0.0, seconds);
+#ifdef __EMSCRIPTEN__
+    // The browser build has no worker thread: the due jobs run here, on the main thread, in
+    // the order the worker would run them (the game advances the network once a frame).
+    std::size_t index = 0;
+    while (!stop_ && dueJob(&index)) {
+        Job job = std::move(jobs_[index]);
+        jobs_.erase(jobs_.begin() + static_cast<std::ptrdiff_t>(index));
+        lock.unlock();
+        job.fn();
+        job.fn = nullptr;
+        lock.lock();
+    }
+    return;
+#endif
     wake_.notify_all();
     idle_.wait(lock, [&] {
         std::size_t i = 0;
