@@ -6,7 +6,7 @@
 #   gameplay/  ads/  ambience/            on core/
 #   flight/ (on gameplay/, ambience/)  ground/ (on gameplay/)  menus/ (on ads/)
 #   checks/                               the shipped-data checkers: every game folder
-#   game/                                 the game module and the program: anything
+#   game/ web/                            the game module and the programs: anything
 # Tests and benchmarks may include what they test.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -22,6 +22,7 @@ declare -A allowed=(
     [menus]="app core ads menus"
     [checks]="app core gameplay ads ambience flight ground menus checks"
     [game]="app core gameplay ads ambience flight ground menus checks game"
+    [web]="app core gameplay ads ambience flight ground menus checks game web"
 )
 status=0
 for folder in "${!allowed[@]}"; do
@@ -52,7 +53,7 @@ while IFS= read -r list; do
         fi
     done < <(grep -oE '^\s*(target_[a-z_]+|set_target_properties|set_tests_properties)\(\s*[A-Za-z0-9_]+' "$list" |
         grep -v set_tests_properties | sed -E 's/.*\(\s*//' | sort -u)
-done < <(find app core gameplay ads ambience flight ground menus checks game tests bench tools -name CMakeLists.txt -o -name '*.cmake' | sort)
+done < <(find app core gameplay ads ambience flight ground menus checks game web tests bench tools -name CMakeLists.txt -o -name '*.cmake' | sort)
 
 [ "$status" = 0 ] && echo "layer check: every include and list file keeps to its layer"
 exit "$status"
