@@ -10,6 +10,8 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_
     -DCMAKE_C_COMPILER=clang -DSKY_FUZZ=ON -DSKY_BUILD_TESTS=OFF -DSKY_BUILD_BENCH=OFF \
     "-DCMAKE_CXX_FLAGS=-fsanitize=address,undefined -Wno-error" >/dev/null
 cmake --build build-fuzz --target fuzz_scenedata fuzz_store
+# Inputs that once failed run first, as they are (each file is one input).
+build-fuzz/tests/fuzz/fuzz_store tests/fuzz/regressions/store/*
 corpus=build-fuzz/corpus
 mkdir -p "$corpus"
 for f in assets/scenes/*.json assets/templates/*.json assets/levels/*.json; do

@@ -23,6 +23,19 @@ DbStatus configureDisk(sqlite3* db) {
         return status;
     if (sqlite3_db_readonly(db, "main") == 1)
         return {SQLITE_READONLY, "the file is read-only"};
+    // A settings table of another shape is damage, and a damaged file is set aside exactly as
+    // it was: find it before the switch to WAL writes the file's header.
+    std::string table =
+        firstText(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'kv'", status);
+    if (!status.ok())
+        return status;
+    if (table == "kv") {
+        status = execSql(db, "SELECT type, value FROM kv LIMIT 0");
+        if ((status.code & 0xff) == SQLITE_ERROR)
+            return {SQLITE_CORRUPT, "the settings table has another shape: " + status.message};
+        if (!status.ok())
+            return status;
+    }
     std::string mode = firstText(db, "PRAGMA journal_mode=WAL", status);
     if (!status.ok())
         return status;

@@ -153,7 +153,11 @@ TEST(StoreRecoveryMore, ForeignTableShapeCountsAsDamage) {
     std::string original = readBytes(file);
     auto store = SettingsStore::open(dir.path());
     EXPECT_TRUE(store->recovered());
-    ASSERT_EQ(filesStartingWith(dir.path(), "settings.db.damaged-").size(), 1u);
+    auto aside = filesStartingWith(dir.path(), "settings.db.damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    // Set aside exactly as it was (tests/fuzz/regressions/store has a file whose header the
+    // switch to WAL rewrote before the shape was found).
+    EXPECT_EQ(readBytes(aside[0]), original);
     store->setInt("k", 2);
     EXPECT_EQ(store->getInt("k"), 2);
 }
