@@ -424,9 +424,10 @@ std::vector<Rule> levelRules() {
             add("course", checkCourse);
         if (!row.mechanics.empty())
             add("mechanics", checkMechanics);
-        for (const auto& [level, special] : kSpecials) {
-            if (level != row.level)
+        for (const auto& entry : kSpecials) {
+            if (entry.first != row.level)
                 continue;
+            const Special special = entry.second;
             add("special",
                 [special](const SceneView& v, const LevelRow& r, const LevelReport& report) {
                     SceneObject* object = levelObject(v, r.level);

@@ -32,7 +32,7 @@ struct Game {
     bool menuMarked = false;
 };
 
-Game& game() {
+Game& running() {
     static Game g;
     return g;
 }
@@ -52,7 +52,7 @@ void finish(int code) {
 }
 
 void frame() {
-    Game& g = game();
+    Game& g = running();
     sky::Runtime& rt = *g.runtime;
     auto* web = static_cast<sky::platform::WebPlatform*>(&rt.platform());
     const double now = rt.platform().realSeconds();
@@ -77,7 +77,7 @@ void frame() {
 }  // namespace
 
 namespace sky::web {
-Runtime* runningGame() { return game().runtime.get(); }
+Runtime* runningGame() { return running().runtime.get(); }
 }  // namespace sky::web
 
 int main(int argc, char** argv) {
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     }
     if (options->dataDir.empty()) options->dataDir = "/skyport";
     if (options->assetDir.empty()) options->assetDir = "/assets";
-    Game& g = game();
+    Game& g = running();
     g.runtime = std::make_unique<sky::Runtime>(g.module, *options);
     if (!g.runtime->init()) {
         sky_web_game_ended(1);

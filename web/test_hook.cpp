@@ -13,7 +13,7 @@
 #include "app/store/store.h"
 #include "app/ui/ui.h"
 #include "flight/aeroplane_controller.h"
-#include "gameplay/stored_keys.h"
+#include "core/stored_keys.h"
 #include "web/frame_stats.h"
 
 namespace {

@@ -3,6 +3,7 @@
 // destroyed, so references that outlive a call never dangle.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace sky {

@@ -204,6 +204,7 @@ void GlRenderer::releaseTexture(std::uint32_t id) {
 }
 
 void GlRenderer::drawFrame(const FrameDesc& frame, const std::vector<CulledView>& views) {
+#ifdef GL_MULTISAMPLE  // desktop GL; a WebGL canvas's multisampling is fixed when it is made
     // The window's framebuffer is multisampled where the platform could get one; the setting
     // decides whether drawing uses it.
     if (quality().msaa) {
@@ -211,6 +212,7 @@ void GlRenderer::drawFrame(const FrameDesc& frame, const std::vector<CulledView>
     } else {
         glDisable(GL_MULTISAMPLE);
     }
+#endif
     const int w = frame.framebufferWidth, h = frame.framebufferHeight;
     float scale = sceneScaleOverride_ > 0.0f ? sceneScaleOverride_
                                              : sceneResolutionScale(quality().level);

@@ -18,6 +18,7 @@ void main() {
 )";
 
 const char* const kStretchFragment = R"(#version 330 core
+precision highp float;  // required by GLSL ES (the browser build), ignored by desktop GL
 in vec2 vUv;
 uniform sampler2D uScene;
 out vec4 fragColour;
