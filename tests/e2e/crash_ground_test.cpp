@@ -10,14 +10,9 @@
 #include "app/store/store.h"
 #include "flight/aeroplane_controller.h"
 #include "gameplay/gameplay_controller.h"
-#include "game/skyport_game.h"
+#include "tests/e2e/skyport_game.h"
 
-namespace {
-sky::game::SkyportGame& skyportGame() {
-    static sky::game::SkyportGame game;
-    return game;
-}
-}  // namespace
+using sky::test::skyportGame;
 
 namespace sky::test {
 namespace {

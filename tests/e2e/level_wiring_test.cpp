@@ -20,14 +20,9 @@
 #include "flight/landing_gear.h"
 #include "flight/landing_rule.h"
 #include "gameplay/gameplay_controller.h"
-#include "game/skyport_game.h"
+#include "tests/e2e/skyport_game.h"
 
-namespace {
-sky::game::SkyportGame& skyportGame() {
-    static sky::game::SkyportGame game;
-    return game;
-}
-}  // namespace
+using sky::test::skyportGame;
 
 namespace sky::test {
 namespace {

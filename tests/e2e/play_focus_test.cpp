@@ -4,14 +4,9 @@
 #include "app/input/input.h"
 #include "app/runtime/harness.h"
 #include "app/store/store.h"
-#include "game/skyport_game.h"
+#include "tests/e2e/skyport_game.h"
 
-namespace {
-sky::game::SkyportGame& skyportGame() {
-    static sky::game::SkyportGame game;
-    return game;
-}
-}  // namespace
+using sky::test::skyportGame;
 
 namespace sky::test {
 namespace {

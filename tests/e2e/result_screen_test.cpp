@@ -8,14 +8,9 @@
 #include "app/store/store.h"
 #include "app/ui/ui.h"
 #include "gameplay/gameplay_controller.h"
-#include "game/skyport_game.h"
+#include "tests/e2e/skyport_game.h"
 
-namespace {
-sky::game::SkyportGame& skyportGame() {
-    static sky::game::SkyportGame game;
-    return game;
-}
-}  // namespace
+using sky::test::skyportGame;
 
 namespace sky::test {
 namespace {
