@@ -41,8 +41,3 @@ set(PKG_CONFIG_EXECUTABLE /usr/bin/pkg-config CACHE FILEPATH "pkg-config")
 set(glm_DIR "${SKY_WEB_PREFIX}/lib/cmake/glm" CACHE PATH "" FORCE)
 set(nlohmann_json_DIR "${SKY_WEB_PREFIX}/lib/cmake/nlohmann_json" CACHE PATH "" FORCE)
 set(SKY_WEB ON CACHE BOOL "WebAssembly build" FORCE)
-
-# Libraries whose components register from static initialisers are linked whole; wasm-ld
-# takes the same switches as the desktop linker.
-set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
-set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)

@@ -66,8 +66,6 @@ void drawAdverts(const ads::AdNetwork& network, gfx::UiList& out, int width, int
     if (const auto* f = fullScreen(showing)) drawFullScreen(*f, out, width, height);
 }
 
-bool fullScreenAdvertShowing(const ads::AdNetwork& network) { return fullScreen(network.showing()) != nullptr; }
-
 std::optional<FullScreenAdvert> fullScreenAdvert(const ads::AdNetwork& network) {
     auto showing = network.showing();
     const ads::ShowingAd* f = fullScreen(showing);
@@ -77,13 +75,11 @@ std::optional<FullScreenAdvert> fullScreenAdvert(const ads::AdNetwork& network) 
 }
 
 std::vector<InputEvent> filterAdvertInput(ads::AdNetwork& network, const std::vector<InputEvent>& events) {
-    auto showing = network.showing();
-    const ads::ShowingAd* f = fullScreen(showing);
+    std::optional<FullScreenAdvert> f = fullScreenAdvert(network);
     if (!f) return events;
     const bool closable = f->closable;
+    const CloseButton c = f->close;
     std::vector<InputEvent> rest;
-    float w = f->w > 0 ? f->w : 1280, h = f->h > 0 ? f->h : 720;
-    CloseButton c = closeButtonFor(f->x, f->y, w, h);
     bool close = false;
     for (const auto& e : events) {
         using T = InputEvent::Type;

@@ -24,8 +24,6 @@ struct CloseButton {
     float x, y, size;
 };
 CloseButton closeButtonFor(float x, float y, float w, float h);
-/// Whether a full-screen advert covers the game.
-bool fullScreenAdvertShowing(const ads::AdNetwork& network);
 /// The player's side of a full-screen advert: a press on its close button, Escape / Enter or
 /// gamepad B / Back / A closes it once it is closable. Returns the events the game beneath
 /// should still see: all of them when no full-screen advert is showing; otherwise only

@@ -165,7 +165,7 @@ std::unique_ptr<RuntimeSystems> createSystems(Runtime& rt, input::BindingTable b
 void feedInput(RuntimeSystems& s, const std::vector<InputEvent>& allEvents, double realDt) {
     // A full-screen advert covers the game: it takes the pointers (its close button), the
     // close keys and buttons itself, and the game beneath sees none of the input.
-    const bool advert = fullScreenAdvertShowing(*s.adNetwork);
+    const bool advert = fullScreenAdvert(*s.adNetwork).has_value();
     const std::vector<InputEvent> events = filterAdvertInput(*s.adNetwork, allEvents);
     s.input->update(events, static_cast<float>(realDt));
     if (advert) s.input->releaseDevices();  // a key held from before does not act behind it
