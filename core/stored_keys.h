@@ -62,6 +62,8 @@ inline constexpr FloatKey kSavedVolume{"savedVolume", 1.f};
 inline constexpr FloatKey kSavedMusicVolume{"savedMusicVolume", 1.f};
 /// How far a full key, stick or tilt deflection moves the controls, 0.25 to 1.
 inline constexpr FloatKey kControlSensitivity{"ControlSensitivity", 0.6f};
+/// The player's own keys: "action=key" entries joined by ';', only actions moved off their defaults.
+inline constexpr TextKey kKeyBindings{"KeyBindings", ""};
 inline constexpr IntKey kConsentAccepted{"ConsentAccepted", 0};
 inline constexpr IntKey kConsentValue{"ConsentValue", 0};
 

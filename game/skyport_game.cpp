@@ -17,6 +17,7 @@
 #include "ground/registration.h"
 #include "menus/control_sensitivity.h"
 #include "menus/graphics_quality.h"
+#include "menus/key_bindings.h"
 #include "menus/registration.h"
 
 namespace sky::game {
@@ -49,6 +50,7 @@ void SkyportGame::connect(Runtime& runtime) {
     GameAnalytics::connect(world.service<analytics::Analytics>(), &runtime.store());
     quality_ = installGraphicsQuality(world);
     ControlSensitivity::applyStored(world);
+    key_bindings::applyStored(world);
 }
 
 void SkyportGame::addDataCheckers(data::AssetLibrary& assets) { checks::addShippedDataCheckers(assets); }

@@ -7,6 +7,7 @@
 #include "menus/menu_controller.h"
 #include "menus/saved_data_notice.h"
 #include "menus/appear_animation.h"
+#include "menus/key_bindings_dialog.h"
 
 void registerMenuComponents(sky::data::Registry& registry) {
     registry.add<ModeCards>();
@@ -16,4 +17,7 @@ void registerMenuComponents(sky::data::Registry& registry) {
     registry.add<SavedDataNotice>();
     registry.add<AppearAnimation>();
     registry.add<ControlSensitivity>();
+    registry.add<KeyBindingRow>();
+    registry.add<KeyBindingsDialog>();
+    registry.add<BoundKeysText>();
 }

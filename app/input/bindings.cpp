@@ -1,5 +1,5 @@
 // The printable names of keys and gamepad inputs (the pause dialog's controls list and the
-// key texts of on-screen controls).
+// key texts of on-screen controls), and the key a name stands for (stored key choices).
 #include "app/input/input.h"
 
 namespace sky::input {
@@ -117,10 +117,25 @@ std::string gamepadAxisName(GamepadAxis axis) {
     return "?";
 }
 
+std::optional<Key> keyFromName(std::string_view name) {
+    if (name.empty() || name == "?")
+        return std::nullopt;
+    for (int k = 1; k < static_cast<int>(Key::Count); ++k) {
+        if (keyName(static_cast<Key>(k)) == name)
+            return static_cast<Key>(k);
+    }
+    return std::nullopt;
+}
+
+std::string keyList(const std::vector<Key>& keys) {
+    std::string text;
+    for (Key k : keys)
+        text += (text.empty() ? "" : ", ") + keyName(k);
+    return text;
+}
+
 std::string describeBinding(const ButtonBinding& binding) {
-    std::string keys;
-    for (Key k : binding.keys)
-        keys += (keys.empty() ? "" : ", ") + keyName(k);
+    const std::string keys = keyList(binding.keys);
     std::string pad;
     for (GamepadButton b : binding.gamepadButtons)
         pad += (pad.empty() ? "" : ", ") + gamepadButtonName(b);

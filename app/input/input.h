@@ -18,6 +18,10 @@
 //    or trigger is held; its edges follow that combined state.
 //  - Withdrawing an axis or button makes it read 0 / not held, bindings included, until it is
 //    set or registered again (restoreBindings() registers every entry of the binding table).
+//  - Keys can be moved at run time (a player's own keys): setKeys() replaces the keys of one
+//    KeySlot, resetKeys() brings back the table and tilt keys the state was built with. While
+//    a key is being captured (captureNextKey) the next key pressed goes to capturedKey() and
+//    nowhere else: no key state, no action sees it, and its release is ignored.
 #pragma once
 
 #include <cstdint>
@@ -68,6 +72,18 @@ std::string gamepadButtonName(GamepadButton button);
 std::string gamepadAxisName(GamepadAxis axis);
 /// "Space, Left Ctrl · pad X" — the bindings of one button as the pause dialog shows them.
 std::string describeBinding(const ButtonBinding& binding);
+/// The key keyName() prints as this text ("Left Shift", "W", "F5"); nothing for any other text.
+std::optional<Key> keyFromName(std::string_view name);
+/// "W, Up": the keys in order, comma separated; empty for none.
+std::string keyList(const std::vector<Key>& keys);
+
+/// One place keys sit: the keys of a button, one side of an axis (both by name in the binding
+/// table), or one direction of the emulated tilt (the name is unused there).
+struct KeySlot {
+    enum class Kind : std::uint8_t { Button, AxisNegative, AxisPositive, TiltLeft, TiltRight, TiltForward, TiltBack };
+    Kind kind = Kind::Button;
+    std::string name;
+};
 
 constexpr float kStickDeadZone = 0.2f;  ///< stick values inside it read 0; the rest rescales
 constexpr float kTriggerThreshold = 0.5f;
@@ -174,7 +190,26 @@ public:
     void vibrate(float strength = 1.0f, int durationMs = 400);
 
     bool focused() const;
+    /// The bindings in force (with any keys moved by setKeys()).
     const BindingTable& bindings() const;
+    const TiltEmulation& tiltEmulation() const;
+
+    /// The keys of a slot now, or as the state was built; empty for an unknown name.
+    std::vector<Key> keys(const KeySlot& slot) const;
+    std::vector<Key> defaultKeys(const KeySlot& slot) const;
+    /// Replaces the keys of a slot (keys held at the time let go of it). False, changing
+    /// nothing, for an unknown name, a key outside the key set, or a tilt direction given
+    /// anything but exactly one key.
+    bool setKeys(const KeySlot& slot, std::vector<Key> keys);
+    /// Every slot back to the keys the state was built with.
+    void resetKeys();
+
+    /// Starts (true) or stops waiting for a key; starting forgets a key captured before.
+    void captureNextKey(bool on);
+    bool capturingKey() const;
+    /// The key captured by this frame's update(), if one was; it reads the same until the next
+    /// update(), which clears it.
+    std::optional<Key> capturedKey() const;
 
 private:
     struct Impl;

@@ -39,6 +39,11 @@ struct ButtonState {
 struct InputState::Impl {
     BindingTable bindings;
     TiltEmulation tilt;
+    BindingTable defaultBindings;  // as built: what resetKeys() restores
+    TiltEmulation defaultTilt;
+    bool capturing = false;
+    std::optional<Key> captured;
+    std::bitset<static_cast<size_t>(Key::Count)> swallowed;  // captured keys whose release is ignored
     AxisResponse response;
     float sensitivity = kDefaultSensitivity;
 
@@ -73,6 +78,7 @@ struct InputState::Impl {
     void advanceTilt(float dt);
     void advanceAxes(float dt);
     void warnUnknown(std::string_view kind, std::string_view name) const;
+    bool capture(const InputEvent& e);
 
     bool keyBit(const std::bitset<static_cast<size_t>(Key::Count)>& bits, Key key) const {
         const auto k = static_cast<size_t>(key);

@@ -39,6 +39,8 @@ InputState::InputState(BindingTable bindings, TiltEmulation tilt, AxisResponse r
     : impl_(std::make_unique<Impl>()) {
     impl_->bindings = std::move(bindings);
     impl_->tilt = tilt;
+    impl_->defaultBindings = impl_->bindings;
+    impl_->defaultTilt = tilt;
     impl_->response = response;
     impl_->indexBindings();
 }
@@ -65,6 +67,7 @@ float InputState::sensitivity() const {
 }
 
 void InputState::Impl::beginFrame() {
+    captured.reset();
     keysDown.reset();
     keysUp.reset();
     padDown.fill(false);
@@ -119,6 +122,7 @@ void InputState::Impl::releaseAll() {
             keysUp[k] = true;
     }
     keysHeld.reset();
+    swallowed.reset();
     for (size_t b = 0; b < padHeld.size(); ++b) {
         if (padHeld[b])
             padUp[b] = true;
@@ -134,6 +138,8 @@ void InputState::Impl::releaseAll() {
 
 void InputState::Impl::apply(const InputEvent& e) {
     using T = InputEvent::Type;
+    if (capture(e))
+        return;
     switch (e.type) {
         case T::KeyDown: {
             const auto k = static_cast<size_t>(e.key);
