@@ -25,19 +25,6 @@ void KeyBindingRow::onCreated() {
         return;
     }
     if (label) label->setText(a->label);
-    auto* button = object().component<sky::ui::Button>();
-    if (!button) return;
-    sky::Ref<KeyBindingRow> self(this);
-    button->addClickListener([self] {
-        KeyBindingRow* row = self.get();
-        if (!row) return;
-        for (sky::SceneObject* o = row->object().parent(); o; o = o->parent()) {
-            if (auto* dialog = o->component<KeyBindingsDialog>()) {
-                dialog->choose(*row);
-                return;
-            }
-        }
-    });
 }
 
 void KeyBindingRow::show(const std::string& text, const sky::data::Color* waitingColor) {
@@ -90,6 +77,16 @@ void KeyBindingsDialog::onDisabled() { stopWaiting(); }
 void KeyBindingsDialog::stopWaiting() {
     waiting_ = {};
     if (auto* in = inputOf(world()); in && in->capturingKey()) in->captureNextKey(false);
+}
+
+void KeyBindingsDialog::chooseKey(std::string action) {
+    for (KeyBindingRow* row : rows()) {
+        if (row->action == action) {
+            choose(*row);
+            return;
+        }
+    }
+    sky::log::error("KeyBindingsDialog: no row for the action \"" + action + "\"");
 }
 
 void KeyBindingsDialog::choose(KeyBindingRow& row) {
@@ -179,6 +176,7 @@ SKY_REGISTER_COMPONENT(KeyBindingsDialog, [](sky::data::TypeBuilder<KeyBindingsD
     t.field("waitingColor", &KeyBindingsDialog::waitingColor);
     t.op("open", &KeyBindingsDialog::open);
     t.op("resetKeys", &KeyBindingsDialog::resetKeys);
+    t.op("chooseKey", &KeyBindingsDialog::chooseKey);
 });
 
 SKY_REGISTER_COMPONENT(BoundKeysText, [](sky::data::TypeBuilder<BoundKeysText>& t) {

@@ -16,7 +16,7 @@ namespace key_bindings {
 struct Action;
 }
 
-/// One row: the action's label and keys; its Button starts the wait for a new key.
+/// One row: the action's label and keys (its Button calls the dialog's chooseKey).
 class KeyBindingRow : public sky::Component {
     SKY_COMPONENT(KeyBindingRow)
 public:
@@ -43,7 +43,8 @@ public:
     void open(bool on);
     /// Every action back on its default keys.
     void resetKeys();
-    /// Starts waiting for a key for this row's action (the row's tap).
+    /// Starts waiting for a key for the row of this action (the row's tap).
+    void chooseKey(std::string action);
     void choose(KeyBindingRow& row);
 
     void onEnabled() override;

@@ -1,6 +1,6 @@
 // Walks every screen of the game as shipped, at a desktop window (1280 × 720) and at a phone's
 // 19.5:9 (1560 × 720), and audits each one for layout faults (tests/layout/screen_audit.h):
-// the menu, settings, level and aeroplane selection, the aeroplane store, then every level's
+// the menu, settings (with its keys page), level and aeroplane selection, the aeroplane store, then every level's
 // objective, HUD, pause and result, a fail, the rate dialog and the fare dialog. Screens are
 // reached by pressing the buttons a player would press, by keys, and by the game's flow (a
 // result's NEXT loads the next level). The developer option gives the level-complete and
@@ -145,7 +145,7 @@ void report(const Walk& walk) {
 
 class LayoutWalk : public ::testing::TestWithParam<glm::ivec2> {};
 
-// The menu: consent, the main menu, settings, the level and aeroplane
+// The menu: consent, the main menu, settings and its keys page, the level and aeroplane
 // selection, the store's locked aeroplane and its unlock dialog, the loading screen.
 TEST_P(LayoutWalk, MenuScreens) {
     Walk w(GetParam(), false);
@@ -170,6 +170,18 @@ TEST_P(LayoutWalk, MenuScreens) {
     ASSERT_TRUE(w.pressWhenShown("/Menu/MainMenuScreen/SettingsButton"));
     w.wait(1.5);
     w.audit("settings");
+    // The keys page: its list, a row waiting for a key, a refused key's message.
+    ASSERT_TRUE(w.pressWhenShown("/Menu/SettingsDialog/Panel/KeysButton"));
+    w.wait(1.5);
+    w.audit("settings, keys");
+    ASSERT_TRUE(w.pressWhenShown("/Menu/KeysDialog/Panel/FlyingColumn/ChangeControls"));
+    w.h().step(2);
+    w.audit("settings, keys, waiting for a key");
+    w.tapKey(Key::G);  // the landing gear's key: refused
+    w.audit("settings, keys, a key refused");
+    w.tapKey(Key::Escape);
+    ASSERT_TRUE(w.pressWhenShown("/Menu/KeysDialog/Panel/DoneButton"));
+    w.wait(0.5);
     ASSERT_TRUE(w.pressWhenShown("/Menu/SettingsDialog/Panel/CloseButton"));
     w.wait(1.5);
     ASSERT_TRUE(w.pressWhenShown("/Menu/MainMenuScreen/PlayButton"));
