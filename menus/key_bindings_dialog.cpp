@@ -132,7 +132,12 @@ void KeyBindingsDialog::onUpdate() {
     auto* in = inputOf(world());
     if (!in) return;
     if (waiting_) {
-        if (auto key = in->capturedKey()) take(*key);
+        // Escape arrives as the captured key; the gamepad's B or Back cancels as well.
+        if (auto key = in->capturedKey()) {
+            take(*key);
+        } else if (in->backPressed()) {
+            take(sky::Key::Escape);
+        }
         return;
     }
     if (in->backPressed()) open(false);  // Escape, pad B or Back leaves the page
