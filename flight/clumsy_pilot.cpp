@@ -115,6 +115,7 @@ ClumsyPilot::View ClumsyPilot::look() {
         if (glm::length(a - t.position()) > glm::length(b - t.position())) std::swap(a, b);
         v.nearEnd = sky::bot::seenAt(w, a);
         v.farEnd = sky::bot::seenAt(w, b);
+        v.touchdown = sky::bot::seenAt(w, a + (b - a) * touchdownFraction);
     }
     return v;
 }
@@ -215,6 +216,8 @@ void ClumsyPilot::act(const View& v, double now) {
             return;
         case Phase::TakeOff:
             // Full throttle down the runway, the nose up once fast enough.
+            // The altimeter's reading on the runway once rolling is the ground's.
+            if (speed > 20 && speed < rotateSpeed) groundAltitude_ = altitude;
             if (speed < rotateSpeed) {
                 if (v.throttleBar < 0.95f) keys_.press(world(), bound("ThrottleUp", sky::Key::R), now, 0.3);
             } else {
@@ -309,10 +312,10 @@ void ClumsyPilot::land(const View& v, float height, float speed, double now) {
     }
     float wantBank = 0, wantPitch = 0;
     if (v.nearEnd && v.farEnd) {
-        const glm::vec2 n = *v.nearEnd, f = *v.farEnd;
+        const glm::vec2 n = *v.nearEnd, f = *v.farEnd, td = v.touchdown.value_or(n);
         const float aim = n.x + 1.5f * (n.x - f.x);
         wantBank = std::clamp(std::atan2(aim - (v.nose ? v.nose->x : 0.f), v.focal) / kDeg * bankPerDegree, -20.f, 20.f);
-        const float below = std::atan2(v.horizon - n.y, v.focal) / kDeg;
+        const float below = std::atan2(v.horizon - td.y, v.focal) / kDeg;
         wantPitch = std::clamp(-glideDegrees - (below - glideDegrees) * 1.5f, -maxDiveDegrees, 4.f);
     } else if (v.marker) {
         flyToMarker(v, height);

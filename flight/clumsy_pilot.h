@@ -33,8 +33,9 @@ public:
     float climbOutDegrees = 6;      ///< nose after lift-off and when low
     float eyeDistance = 40;         ///< how far behind the aeroplane the eye seems to be (m)
     float safeHeight = 25;          ///< below this over the ground it climbs whatever the marker says
-    float glideDegrees = 4;         ///< the glide path to the strip
-    float flareHeight = 5;          ///< height (by the altimeter) at which it flares
+    float touchdownFraction = 0.2f; ///< where along the strip it aims to touch down
+    float glideDegrees = 3;         ///< the glide path to the strip
+    float flareHeight = 4;          ///< height (by the altimeter) at which it flares
     float tiltSlack = 0.5f;         ///< degrees of phone tilt the hands let be
     // How the emulated phone answers the keys, as a player learns it: full travel per unit of
     // sensitivity, the seconds to reach it and to spring back, the axis per unit of tilt, and
@@ -64,7 +65,7 @@ public:
         float bankDegrees = 0;            ///< the wings' slope in the picture (right wing down +)
         float horizon = 0;                ///< the horizon's height in the picture (pixels)
         float focal = 600;                ///< pixels per unit of tangent (from the field of view)
-        std::optional<glm::vec2> nearEnd, farEnd;  ///< the landing zone's ends, once it is the target
+        std::optional<glm::vec2> nearEnd, farEnd, touchdown;  ///< the landing zone's ends, once it is the target
     };
 
 private:

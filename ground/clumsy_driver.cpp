@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "app/input/input.h"
@@ -106,6 +107,13 @@ void ClumsyDriver::holdSpeed(float want, float speed, double now) {
 }
 
 void ClumsyDriver::act(const View& v, double now) {
+    if (now >= nextReport_) {
+        nextReport_ = now + 1.0;
+        char line[200];
+        std::snprintf(line, sizeof line, "clumsy driver: speed %.0f, bar %.2f, bay %s, hint \"%s\"", v.speed,
+                      v.fill.value_or(-1), v.baySeen ? "seen" : "none", v.notice.c_str());
+        sky::log::info(line);
+    }
     if (!v.controls) return;  // passengers boarding, a dialog: hands off
     // How far ahead the bay's middle lies, as the eye judges it: the angle under the horizon
     // of the bay's middle against that of the vehicle's middle.

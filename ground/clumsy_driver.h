@@ -47,4 +47,5 @@ private:
     sky::bot::KeyTaps keys_;
     sky::bot::ReactionDelay<View> eyes_{0.25};
     double nextDecision_ = 0;
+    double nextReport_ = 0;
 };
