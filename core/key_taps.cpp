@@ -7,7 +7,8 @@ namespace sky::bot {
 void KeyTaps::press(World& world, Key key, double now, double seconds) {
     double& until = until_[index(key)];
     if (until <= 0) inputs_.key(world, key, true);
-    until = std::max(until, now + std::max(seconds, kShortestTap));
+    double extra = sloppiness_ > 0 ? std::uniform_real_distribution<double>(0, sloppiness_)(random_) : 0;
+    until = std::max(until, now + std::max(seconds, kShortestTap) + extra);
 }
 
 void KeyTaps::update(World& world, double now) {

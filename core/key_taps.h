@@ -6,6 +6,7 @@
 
 #include <array>
 #include <deque>
+#include <random>
 
 #include "app/engine/engine.h"
 #include "core/bot_input.h"
@@ -23,12 +24,20 @@ public:
     /// Lets go of the keys whose time is up; called every frame.
     void update(World& world, double now);
     bool held(Key key) const { return until_[index(key)] > 0; }
+    /// A person's taps are not all alike: from now on every press lasts up to `extraSeconds`
+    /// longer than asked, drawn from a generator of this seed.
+    void beSloppy(std::uint64_t seed, double extraSeconds) {
+        random_.seed(seed);
+        sloppiness_ = extraSeconds;
+    }
     void releaseAll(World& world);
 
 private:
     static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
     HeldInputs inputs_;
     std::array<double, static_cast<std::size_t>(Key::Count)> until_{};
+    std::mt19937_64 random_;
+    double sloppiness_ = 0;
 };
 
 /// What the eyes saw, handed on to the hands `delay` seconds later: a person acts on the

@@ -27,7 +27,10 @@ constexpr sky::Key kTiltForward = sky::Key::I, kTiltBack = sky::Key::K;
 
 void ClumsyPilot::onStart() {
     phase_ = Phase::StartEngine;
-    eyes_ = sky::bot::ReactionDelay<View>(reactionSeconds);
+    luck_.seed(seed);
+    const double reaction = reactionSeconds + std::uniform_real_distribution<double>(0, slowerBy)(luck_);
+    eyes_ = sky::bot::ReactionDelay<View>(reaction);
+    keys_.beSloppy(seed * 7919 + 1, sloppySeconds);
 }
 
 void ClumsyPilot::onDisabled() { keys_.releaseAll(world()); }
@@ -116,7 +119,11 @@ ClumsyPilot::View ClumsyPilot::look() {
         v.nearEnd = sky::bot::seenAt(w, a);
         v.farEnd = sky::bot::seenAt(w, b);
         v.touchdown = sky::bot::seenAt(w, a + (b - a) * touchdownFraction);
+        for (auto* at : {&v.nearEnd, &v.farEnd, &v.touchdown}) {
+            if (*at) *at = misjudged(**at);
+        }
     }
+    if (v.marker) v.marker = misjudged(*v.marker);
     return v;
 }
 
@@ -178,7 +185,7 @@ void ClumsyPilot::moveHands(double now, float dt) {
 // its keys move the bar while held. The bar is put a little above or below the middle by how
 // far the speed is off.
 void ClumsyPilot::holdSpeed(float want, float speed, float bar, double now) {
-    float target = std::clamp(0.5f + (want - speed) / 120.f, 0.f, 1.f);
+    float target = std::clamp(0.5f + (want - speed) / 60.f, 0.f, 1.f);
     if (want <= 0) target = 0;
     float error = target - bar;
     if (std::abs(error) < 0.05f) return;
@@ -277,10 +284,20 @@ void ClumsyPilot::flyToMarker(const View& v, float height) {
         const float eyeAbove = v.plane ? std::atan2(v.horizon - v.plane->y, v.focal) / kDeg : 0.f;
         const float distance = std::max(1.f, v.distance.value_or(1e4f));
         const float above = std::atan2(m.y - v.horizon, v.focal) / kDeg + eyeAbove * eyeDistance / (eyeDistance + distance);
-        wantBank = std::clamp(off * bankPerDegree, -maxBankDegrees, maxBankDegrees);
+        // Close to the ring, no hard bank at the last moment.
+        const float bankLimit = distance < 150 ? maxBankDegrees * 0.6f : maxBankDegrees;
+        wantBank = std::clamp(off * bankPerDegree, -bankLimit, bankLimit);
         wantPitch = std::clamp(pitchTrimDegrees + above * pitchPerDegree, -maxDiveDegrees, maxPitchDegrees);
         const bool atSide = std::abs(m.x) / half.x > 0.9f * std::abs(m.y) / half.y;
-        if (!v.markerOnScreen && atSide && std::abs(m.y) < 1.f) {
+        const bool behind = !v.markerOnScreen && atSide && std::abs(m.y) < 2 * eyeErrorPixels + 1.f;
+        // A ring missed close by: straight on and level for a while first, so the turn back
+        // leaves room to line up with it, as a tight circle round it never does.
+        if (behind && distance < missedDistance) extending_ = true;
+        if (extending_ && (!behind || distance > missedDistance * 2)) extending_ = false;
+        if (extending_) {
+            wantBank = 0;
+            wantPitch = pitchTrimDegrees;
+        } else if (behind) {
             if (turnSide_ == 0) turnSide_ = m.x > 0 ? 1 : -1;
             wantBank = float(turnSide_) * maxBankDegrees;
             wantPitch = pitchTrimDegrees + 2.f;
@@ -291,7 +308,11 @@ void ClumsyPilot::flyToMarker(const View& v, float height) {
         }
         if (v.markerOnScreen) turnSide_ = 0;
     }
-    if (height < safeHeight) wantPitch = std::max(wantPitch, climbOutDegrees);
+    if (height < safeHeight) {
+        // Low: climb, and no steep bank that would lose the lift.
+        wantPitch = std::max(wantPitch, climbOutDegrees);
+        wantBank = std::clamp(wantBank, -10.f, 10.f);
+    }
     bankTo(wantBank);
     pitchTo(wantPitch, v);
 }
@@ -302,7 +323,8 @@ void ClumsyPilot::flyToMarker(const View& v, float height) {
 // brake.
 void ClumsyPilot::land(const View& v, float height, float speed, double now) {
     if (phase_ == Phase::Approach && height < flareHeight && v.nearEnd && v.farEnd) phase_ = Phase::Flare;
-    if (phase_ == Phase::Flare && height < 0.7f) phase_ = Phase::Rollout;
+    if (phase_ == Phase::Flare && height < 1.5f) phase_ = Phase::Rollout;
+    if (phase_ == Phase::Flare && height > flareHeight * 2) phase_ = Phase::Approach;  // floated up again
     if (phase_ == Phase::Rollout) {
         keys_.press(world(), bound("Brake", sky::Key::Space), now, 0.3);
         holdSpeed(0, speed, v.throttleBar, now);
@@ -316,7 +338,7 @@ void ClumsyPilot::land(const View& v, float height, float speed, double now) {
         const float aim = n.x + 1.5f * (n.x - f.x);
         wantBank = std::clamp(std::atan2(aim - (v.nose ? v.nose->x : 0.f), v.focal) / kDeg * bankPerDegree, -20.f, 20.f);
         const float below = std::atan2(v.horizon - td.y, v.focal) / kDeg;
-        wantPitch = std::clamp(-glideDegrees - (below - glideDegrees) * 1.5f, -maxDiveDegrees, 4.f);
+        wantPitch = std::clamp(-glideDegrees - (below - glideDegrees), -glideDegrees - 1.5f, 4.f);
     } else if (v.marker) {
         flyToMarker(v, height);
         holdSpeed(approachSpeed, speed, v.throttleBar, now);
@@ -324,7 +346,7 @@ void ClumsyPilot::land(const View& v, float height, float speed, double now) {
     }
     if (phase_ == Phase::Flare) {
         wantBank = 0;
-        wantPitch = 2;
+        wantPitch = 0;
         holdSpeed(0, speed, v.throttleBar, now);
     } else {
         holdSpeed(approachSpeed, speed, v.throttleBar, now);
@@ -346,8 +368,17 @@ void ClumsyPilot::report(const View& v, double now) {
     sky::log::info(line);
 }
 
+// Where the eye puts a thing it sees: a few pixels off, as judged at a glance.
+glm::vec2 ClumsyPilot::misjudged(glm::vec2 at) {
+    std::normal_distribution<float> error(0.f, eyeErrorPixels);
+    return at + glm::vec2(error(luck_), error(luck_));
+}
+
 SKY_REGISTER_COMPONENT(ClumsyPilot, [](sky::data::TypeBuilder<ClumsyPilot>& t) {
     t.field("reactionSeconds", &ClumsyPilot::reactionSeconds);
+    t.field("slowerBy", &ClumsyPilot::slowerBy);
+    t.field("sloppySeconds", &ClumsyPilot::sloppySeconds);
+    t.field("eyeErrorPixels", &ClumsyPilot::eyeErrorPixels);
     t.field("cruiseSpeed", &ClumsyPilot::cruiseSpeed);
     t.field("approachSpeed", &ClumsyPilot::approachSpeed);
     t.field("rotateSpeed", &ClumsyPilot::rotateSpeed);

@@ -9,7 +9,9 @@
 // it lines up with the zone, descends, flares and brakes to a stop.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -20,7 +22,11 @@
 class ClumsyPilot : public sky::Component {
     SKY_COMPONENT(ClumsyPilot)
 public:
-    float reactionSeconds = 0.25f;  ///< how old the screen is that the hands act on
+    float reactionSeconds = 0.25f;  ///< how old the screen is that the hands act on, at least
+    float slowerBy = 0.08f;         ///< up to this much slower still (drawn once per level)
+    float sloppySeconds = 0.04f;    ///< taps last up to this much longer than meant
+    float eyeErrorPixels = 3;       ///< how far off a place on the screen is judged (spread)
+    std::uint64_t seed = 1;         ///< the player's own luck (the run's seed)
     float cruiseSpeed = 190;        ///< HUD speed to hold between rings
     float approachSpeed = 160;      ///< HUD speed on the final approach
     float rotateSpeed = 170;        ///< HUD speed at which the nose comes up on take-off
@@ -32,6 +38,7 @@ public:
     float pitchTrimDegrees = 1;     ///< nose that holds the height at cruising speed
     float climbOutDegrees = 6;      ///< nose after lift-off and when low
     float eyeDistance = 40;         ///< how far behind the aeroplane the eye seems to be (m)
+    float missedDistance = 450;     ///< a ring behind closer than this is flown away from first
     float safeHeight = 25;          ///< below this over the ground it climbs whatever the marker says
     float touchdownFraction = 0.2f; ///< where along the strip it aims to touch down
     float glideDegrees = 3;         ///< the glide path to the strip
@@ -86,6 +93,8 @@ private:
     sky::bot::KeyTaps keys_;
     sky::bot::ReactionDelay<View> eyes_{0.25};
     double nextDecision_ = 0;
+    std::mt19937_64 luck_;
+    glm::vec2 misjudged(glm::vec2 at);
     double nextEngineTap_ = 0;
     double nextReport_ = 0;
     // The altimeter as remembered: a reading and when it was seen, to tell a climb.
@@ -97,6 +106,7 @@ private:
     glm::vec2 wantTilt_{0.f};  // the tilt they are after
     int bankKeySign_ = 1;   // +1: the tilt-right key banks to the screen's right
     double tryUntil_ = 0;   // end of the hold that tries the bank key
+    bool extending_ = false;  // flying on away from a missed ring before turning back
     int turnSide_ = 0;  // the way round it turns while the target is behind (+1 right)
     double nextBankTap_ = 0, nextPitchTap_ = 0;  // a tap's effect is watched before the next
 };

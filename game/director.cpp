@@ -203,8 +203,18 @@ void Director::attachBot() {
     });
     if (!target) return;
     if (plan_.bot == kClumsyBot) {
-        if (flying && !target->component<ClumsyPilot>()) target->attachComponent(std::make_unique<ClumsyPilot>());
-        if (!flying && !target->component<ClumsyDriver>()) target->attachComponent(std::make_unique<ClumsyDriver>());
+        // The player's own luck (reaction, tap lengths, the eye's errors) follows the run's seed.
+        const std::uint64_t luck = rt_.options().seed.value_or(1) * 1000 + static_cast<std::uint64_t>(level());
+        if (flying && !target->component<ClumsyPilot>()) {
+            auto pilot = std::make_unique<ClumsyPilot>();
+            pilot->seed = luck;
+            target->attachComponent(std::move(pilot));
+        }
+        if (!flying && !target->component<ClumsyDriver>()) {
+            auto driver = std::make_unique<ClumsyDriver>();
+            driver->seed = luck;
+            target->attachComponent(std::move(driver));
+        }
     } else {
         if (flying && !target->component<Autopilot>()) target->attachComponent(std::make_unique<Autopilot>());
         if (!flying && !target->component<DrivingBot>()) target->attachComponent(std::make_unique<DrivingBot>());

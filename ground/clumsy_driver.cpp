@@ -34,7 +34,10 @@ void endsOf(const sky::SceneObject& car, glm::vec3& front, glm::vec3& back) {
 
 }  // namespace
 
-void ClumsyDriver::onStart() { eyes_ = sky::bot::ReactionDelay<View>(reactionSeconds); }
+void ClumsyDriver::onStart() { luck_.seed(seed);
+    const double reaction = reactionSeconds + std::uniform_real_distribution<double>(0, slowerBy)(luck_);
+    eyes_ = sky::bot::ReactionDelay<View>(reaction);
+    keys_.beSloppy(seed * 7919 + 1, sloppySeconds); }
 
 void ClumsyDriver::onDisabled() { keys_.releaseAll(world()); }
 
@@ -67,6 +70,9 @@ ClumsyDriver::View ClumsyDriver::look() {
         v.bayNear = sky::bot::seenAt(w, centre - axis * half);
         v.bayFar = sky::bot::seenAt(w, centre + axis * half);
         v.bayMiddle = sky::bot::seenAt(w, centre);
+        for (auto* at : {&v.bayNear, &v.bayFar, &v.bayMiddle}) {
+            if (*at) *at = misjudged(**at);
+        }
         break;
     }
     GameplayController* g = GameplayController::instance.get();
@@ -160,8 +166,17 @@ void ClumsyDriver::act(const View& v, double now) {
     holdSpeed(want, v.speed, now);
 }
 
+// Where the eye puts a thing it sees: a few pixels off, as judged at a glance.
+glm::vec2 ClumsyDriver::misjudged(glm::vec2 at) {
+    std::normal_distribution<float> error(0.f, eyeErrorPixels);
+    return at + glm::vec2(error(luck_), error(luck_));
+}
+
 SKY_REGISTER_COMPONENT(ClumsyDriver, [](sky::data::TypeBuilder<ClumsyDriver>& t) {
     t.field("reactionSeconds", &ClumsyDriver::reactionSeconds);
+    t.field("slowerBy", &ClumsyDriver::slowerBy);
+    t.field("sloppySeconds", &ClumsyDriver::sloppySeconds);
+    t.field("eyeErrorPixels", &ClumsyDriver::eyeErrorPixels);
     t.field("cruiseSpeed", &ClumsyDriver::cruiseSpeed);
     t.field("creepSpeed", &ClumsyDriver::creepSpeed);
 });

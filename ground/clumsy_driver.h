@@ -6,7 +6,9 @@
 // parking hint ("Drive forward a little", "Back up a little") until the bar is full.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -17,7 +19,11 @@
 class ClumsyDriver : public sky::Component {
     SKY_COMPONENT(ClumsyDriver)
 public:
-    float reactionSeconds = 0.25f;  ///< how old the screen is that the hands act on
+    float reactionSeconds = 0.25f;  ///< how old the screen is that the hands act on, at least
+    float slowerBy = 0.08f;         ///< up to this much slower still (drawn once per level)
+    float sloppySeconds = 0.04f;    ///< taps last up to this much longer than meant
+    float eyeErrorPixels = 3;       ///< how far off a place on the screen is judged (spread)
+    std::uint64_t seed = 1;         ///< the player's own luck (the run's seed)
     float cruiseSpeed = 25;         ///< speedometer reading on the way (km/h)
     float creepSpeed = 5;           ///< speedometer reading in the last metres
 
@@ -47,5 +53,7 @@ private:
     sky::bot::KeyTaps keys_;
     sky::bot::ReactionDelay<View> eyes_{0.25};
     double nextDecision_ = 0;
+    std::mt19937_64 luck_;
+    glm::vec2 misjudged(glm::vec2 at);
     double nextReport_ = 0;
 };
