@@ -40,7 +40,7 @@ public:
     float eyeDistance = 40;         ///< how far behind the aeroplane the eye seems to be (m)
     float missedDistance = 450;     ///< a ring behind closer than this is flown away from first
     float safeHeight = 25;          ///< below this over the ground it climbs whatever the marker says
-    float touchdownFraction = 0.2f; ///< where along the strip it aims to touch down
+    float touchdownFraction = 0.4f; ///< where along the strip it aims to touch down
     float glideDegrees = 3;         ///< the glide path to the strip
     float flareHeight = 4;          ///< height (by the altimeter) at which it flares
     float tiltSlack = 0.5f;         ///< degrees of phone tilt the hands let be
