@@ -183,9 +183,9 @@ void ClumsyPilot::moveHands(double now, float dt) {
 
 // The throttle bar sets how fast the throttle opens (above its middle) or closes (below);
 // its keys move the bar while held. The bar is put a little above or below the middle by how
-// far the speed is off.
+// far the speed is off, and back towards it by how fast the speed is already changing.
 void ClumsyPilot::holdSpeed(float want, float speed, float bar, double now) {
-    float target = std::clamp(0.5f + (want - speed) / 60.f, 0.f, 1.f);
+    float target = std::clamp(0.5f + (want - speed) / 80.f - speedTrend_ * 0.03f, 0.f, 1.f);
     if (want <= 0) target = 0;
     float error = target - bar;
     if (std::abs(error) < 0.05f) return;
@@ -194,15 +194,15 @@ void ClumsyPilot::holdSpeed(float want, float speed, float bar, double now) {
 }
 
 void ClumsyPilot::act(const View& v, double now) {
-    // The altimeter's change is the climb rate a person reads off it.
-    if (v.altitude) {
-        if (altitudeSeenAt_ < 0) {
-            altitudeSeen_ = *v.altitude;
-            altitudeSeenAt_ = now;
-        } else if (now - altitudeSeenAt_ >= 0.5) {
-            climbRate_ = (*v.altitude - altitudeSeen_) / float(now - altitudeSeenAt_);
-            altitudeSeen_ = *v.altitude;
-            altitudeSeenAt_ = now;
+    // How fast the speed reading is changing, as a person sees it count up or down.
+    if (v.speed) {
+        if (speedSeenAt_ < 0) {
+            speedSeen_ = *v.speed;
+            speedSeenAt_ = now;
+        } else if (now - speedSeenAt_ >= 0.5) {
+            speedTrend_ = (*v.speed - speedSeen_) / float(now - speedSeenAt_);
+            speedSeen_ = *v.speed;
+            speedSeenAt_ = now;
         }
     }
     const float speed = v.speed.value_or(0);
@@ -307,6 +307,10 @@ void ClumsyPilot::flyToMarker(const View& v, float height) {
             wantPitch = m.y > 0 ? maxPitchDegrees : -maxDiveDegrees;
         }
         if (v.markerOnScreen) turnSide_ = 0;
+    }
+    if (v.speed && *v.speed < slowSpeed) {
+        // Slow: no steep bank, or the aeroplane sinks away in the turn.
+        wantBank = std::clamp(wantBank, -12.f, 12.f);
     }
     if (height < safeHeight) {
         // Low: climb, and no steep bank that would lose the lift.

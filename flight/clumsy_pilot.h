@@ -39,6 +39,7 @@ public:
     float climbOutDegrees = 6;      ///< nose after lift-off and when low
     float eyeDistance = 40;         ///< how far behind the aeroplane the eye seems to be (m)
     float missedDistance = 450;     ///< a ring behind closer than this is flown away from first
+    float slowSpeed = 130;          ///< HUD speed under which it banks only gently
     float safeHeight = 25;          ///< below this over the ground it climbs whatever the marker says
     float touchdownFraction = 0.4f; ///< where along the strip it aims to touch down
     float glideDegrees = 3;         ///< the glide path to the strip
@@ -97,10 +98,10 @@ private:
     glm::vec2 misjudged(glm::vec2 at);
     double nextEngineTap_ = 0;
     double nextReport_ = 0;
-    // The altimeter as remembered: a reading and when it was seen, to tell a climb.
-    double altitudeSeenAt_ = -1;
-    float altitudeSeen_ = 0;
-    float climbRate_ = 0;  // m/s, from the altimeter's change
+    // The speed reading as remembered, to tell whether it is rising or falling.
+    double speedSeenAt_ = -1;
+    float speedSeen_ = 0;
+    float speedTrend_ = 0;  // km/h per second
     float groundAltitude_ = 0;  // what the altimeter read standing on the runway
     glm::vec2 tilt_{0.f};      // the tilt the hands have given (x: right, y: forward)
     glm::vec2 wantTilt_{0.f};  // the tilt they are after
