@@ -187,6 +187,7 @@ void ClumsyPilot::moveHands(double now, float dt) {
 void ClumsyPilot::holdSpeed(float want, float speed, float bar, double now) {
     float target = std::clamp(0.5f + (want - speed) / 80.f - speedTrend_ * 0.03f, 0.f, 1.f);
     if (want <= 0) target = 0;
+    if (want > 0 && speed < slowSpeed) target = 1;  // about to stall: everything it has
     float error = target - bar;
     if (std::abs(error) < 0.05f) return;
     keys_.press(world(), error > 0 ? bound("ThrottleUp", sky::Key::R) : bound("ThrottleDown", sky::Key::F), now,
@@ -309,8 +310,10 @@ void ClumsyPilot::flyToMarker(const View& v, float height) {
         if (v.markerOnScreen) turnSide_ = 0;
     }
     if (v.speed && *v.speed < slowSpeed) {
-        // Slow: no steep bank, or the aeroplane sinks away in the turn.
+        // Slow: no steep bank, or the aeroplane sinks away in the turn, and no steep climb,
+        // or it stalls.
         wantBank = std::clamp(wantBank, -12.f, 12.f);
+        wantPitch = std::min(wantPitch, pitchTrimDegrees + 1.f);
     }
     if (height < safeHeight) {
         // Low: climb, and no steep bank that would lose the lift.
@@ -348,6 +351,8 @@ void ClumsyPilot::land(const View& v, float height, float speed, double now) {
         holdSpeed(approachSpeed, speed, v.throttleBar, now);
         return;
     }
+    // Near the ground, wings nearly level: a wing tip must not touch first.
+    if (height < 15) wantBank = std::clamp(wantBank, -5.f, 5.f);
     if (phase_ == Phase::Flare) {
         wantBank = 0;
         wantPitch = 0;
