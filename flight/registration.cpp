@@ -8,6 +8,7 @@
 #include "flight/tilt_control.h"
 #include "flight/crash_detector.h"
 #include "flight/autopilot.h"
+#include "flight/clumsy_pilot.h"
 #include "flight/intro_cutscene.h"
 #include "flight/wreck.h"
 #include "flight/landing_gear.h"
@@ -35,6 +36,7 @@ void registerFlightComponents(sky::data::Registry& registry) {
     registry.add<CrashDetector>();
     registry.add<WaterHazard>();
     registry.add<Autopilot>();
+    registry.add<ClumsyPilot>();
     registry.add<IntroCutscene>();
     registry.add<Wreck>();
     registry.add<WreckCamera>();

@@ -6,11 +6,14 @@
 
 #include "app/runtime/runtime.h"
 #include "app/store/store.h"
+#include "app/ui/ui.h"
 #include "core/bot_input.h"
 #include "core/bot_route.h"
 #include "core/stored_keys.h"
 #include "flight/aeroplane_controller.h"
 #include "flight/autopilot.h"
+#include "flight/clumsy_pilot.h"
+#include "ground/clumsy_driver.h"
 #include "ground/driving_bot.h"
 #include "ground/vehicle_parking.h"
 
@@ -22,6 +25,10 @@ namespace {
 // the wall clock while a headless run's frames run much faster than that.
 constexpr double kStuckSeconds = 45;
 constexpr double kStuckWallSeconds = 20;
+
+// The bots a demo may ask for by name (--bot): none, the usual ones; "clumsy", a person at a
+// keyboard who sees only the screen, reacts late and taps keys.
+constexpr const char* kClumsyBot = "clumsy";
 
 double wallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -41,6 +48,7 @@ private:
     void enter(Phase phase);
     void menuStep();
     void planeSelectionStep();
+    void settingsStep();
     void attachBot();
     void finishLevel(bool completed, const std::string& reason);
     int level() const { return plan_.levels[index_]; }
@@ -65,7 +73,9 @@ private:
     bool prepared_ = false;
     bool vehicleChosen_ = false;
     bool advertSeen_ = false;
-    bool objectiveSeen_ = false;  // the level's objective dialog has been on screen
+    bool objectiveSeen_ = false;
+    bool settled_ = false;            // the clumsy player has been to the settings
+    bool sensitivityTapped_ = false;  // the level's objective dialog has been on screen
     Ref<Autopilot> pilot_;       // the flying bot of this level, when it flies
     int levelTapped_ = 0;         // the level whose button was tapped last
     std::string lastMiss_;        // the last control a tap could not reach, and why
@@ -113,6 +123,34 @@ void Director::planeSelectionStep() {
     if (tap("planeStart")) enter(Phase::WaitGameplay);
 }
 
+// The clumsy player's first visit to the settings: keyboard taps turn the aeroplane hard at
+// the default sensitivity, so the slider is tapped at its least sensitive end, then closed.
+void Director::settingsStep() {
+    if (!shown("settingsDialog")) {
+        if (sensitivityTapped_) {
+            settled_ = true;
+            say("control sensitivity set to its lowest in the settings dialog");
+            return;
+        }
+        tap("settingsButton");
+        return;
+    }
+    if (!sensitivityTapped_) {
+        SceneObject* slider = bot::routeObject(world(), "sensitivitySlider");
+        if (bot::reach(world(), slider) != bot::Reach::Ok) {
+            tap("sensitivitySlider");  // keeps the reason for the failure line
+            return;
+        }
+        auto* ui = world().service<ui::UiSystem>();
+        ui::UiRect r = ui->screenRect(*slider);
+        bot::tapAt(world(), {r.x + 2, r.y + r.h / 2});
+        log::info("bot tapped the left end of " + bot::routePath(world(), "sensitivitySlider"));
+        sensitivityTapped_ = true;
+        return;
+    }
+    tap("settingsClose");
+}
+
 // Walks the menu like a player: consent, Play, the level's button, and the aeroplane
 // selection when that screen comes up. One tap per half second, so panels that slide in have
 // arrived.
@@ -127,6 +165,7 @@ void Director::menuStep() {
         prepared_ = true;
         prepareStoreForDemo(rt_, plan_);
     }
+    if (plan_.bot == kClumsyBot && !settled_) return settingsStep();
     if (shown("planeSelection")) return planeSelectionStep();
     if (shown("levelSelection")) {
         // A direct-start level flies the stored aeroplane: the player chooses it first in a
@@ -163,8 +202,23 @@ void Director::attachBot() {
         target = &o;
     });
     if (!target) return;
-    if (flying && !target->component<Autopilot>()) target->attachComponent(std::make_unique<Autopilot>());
-    if (!flying && !target->component<DrivingBot>()) target->attachComponent(std::make_unique<DrivingBot>());
+    if (plan_.bot == kClumsyBot) {
+        // The player's own luck (reaction, tap lengths, the eye's errors) follows the run's seed.
+        const std::uint64_t luck = rt_.options().seed.value_or(1) * 1000 + static_cast<std::uint64_t>(level());
+        if (flying && !target->component<ClumsyPilot>()) {
+            auto pilot = std::make_unique<ClumsyPilot>();
+            pilot->seed = luck;
+            target->attachComponent(std::move(pilot));
+        }
+        if (!flying && !target->component<ClumsyDriver>()) {
+            auto driver = std::make_unique<ClumsyDriver>();
+            driver->seed = luck;
+            target->attachComponent(std::move(driver));
+        }
+    } else {
+        if (flying && !target->component<Autopilot>()) target->attachComponent(std::make_unique<Autopilot>());
+        if (!flying && !target->component<DrivingBot>()) target->attachComponent(std::make_unique<DrivingBot>());
+    }
     botAttached_ = true;
     pilot_ = target->component<Autopilot>();
     say("level " + std::to_string(level()) + ": the bot has the controls of " + target->name());
@@ -290,6 +344,12 @@ void prepareStoreForDemo(Runtime& rt, const DirectorPlan& plan) {
 }
 
 void installDirector(Runtime& rt, DirectorPlan plan) {
+    if (!plan.bot.empty() && plan.bot != kClumsyBot) {
+        std::fprintf(stderr, "skyport: --bot %s: no such bot (the bots: %s)\n", plan.bot.c_str(), kClumsyBot);
+        rt.setExitCode(2);
+        rt.world().requestQuit();
+        return;
+    }
     auto director = std::make_shared<Director>(rt, std::move(plan));
     rt.addFrameHook([director](Runtime&) { director->frame(); });
 }

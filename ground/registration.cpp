@@ -3,6 +3,7 @@
 #include "ground/vehicle_end.h"
 #include "ground/fare_dialog_switch.h"
 #include "ground/fare_dialog.h"
+#include "ground/clumsy_driver.h"
 #include "ground/driving_bot.h"
 #include "ground/boarding_point.h"
 #include "ground/vehicle_parking.h"
@@ -18,6 +19,7 @@ void registerGroundComponents(sky::data::Registry& registry) {
     registry.add<FareDialogSwitch>();
     registry.add<FareDialog>();
     registry.add<DrivingBot>();
+    registry.add<ClumsyDriver>();
     registry.add<BoardingPoint>();
     registry.add<VehicleParking>();
     registry.add<SpotEntry>();

@@ -2,7 +2,8 @@
 # The long reliability runs (./test --soak): a thousand kills in the middle of store writes,
 # a thousand gameplay-scene reloads with memory watched, a thousand killed bot campaigns, the
 # bots' demos of every level for seeds 1-6 with the default advertising stand-in (the flight
-# levels with each of the four aeroplanes), and ten minutes of fuzzing of the scene loader and
+# levels with each of the four aeroplanes), the clumsy bot on levels 1, 2, 3 and 5 for seeds
+# 1-10, and ten minutes of fuzzing of the scene loader and
 # of the store opener each.
 # Usage: tools/soak.sh BUILD_DIR
 set -uo pipefail
@@ -21,6 +22,9 @@ tools/kill_campaign.sh "$build/skyport" 1000 || status=1
 
 echo "--- demos: every level, seeds 1-6, random adverts, aeroplanes 0-3 on the flight levels"
 DEMO_LOGS="$build/demo-matrix-logs" tools/demo_matrix.sh "$build/skyport" || status=1
+
+echo "--- the clumsy bot: levels 1, 2, 3 and 5, seeds 1-10, at least 9 in 10 each"
+DEMO_LOGS="$build/clumsy-matrix-logs" tools/clumsy_matrix.sh "$build/skyport" || status=1
 
 echo "--- fuzzing the scene-data loader and the store opener, 10 minutes each"
 tools/fuzz.sh 600 || status=1

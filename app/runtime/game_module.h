@@ -5,6 +5,7 @@
 // passes it to runProgram() (program.h); tests pass it to the Harness.
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace sky {
@@ -24,6 +25,8 @@ struct BotRequest {
     std::vector<int> levels;
     /// The vehicle to choose in the menu where a level offers a choice (-1: the stored one).
     int vehicle = -1;
+    /// Which of the game's bots plays (--bot NAME; empty: its usual ones).
+    std::string bot;
     /// Real seconds one level may take before the bots give up on it.
     double levelTimeout = 420;
 };

@@ -56,6 +56,8 @@ std::string usageText() {
            "  --campaign          let the bots play every level in order through the menu\n"
            "  --vehicle N         the bots choose vehicle N (0 first) where a level offers a\n"
            "                      choice, as a player would in the menu\n"
+           "  --bot NAME          which of the game's bots plays the --demo or --campaign\n"
+           "                      (clumsy: a slow, keyboard-only player)\n"
            "  --check-data        load every scene, template and level, report errors, exit\n"
            "  --seed N            seed the random source (repeatable runs)\n"
            "  --dt SECONDS        fixed frame time, 0.001 to 1 (headless default 1/60; a window uses\n"
@@ -115,6 +117,9 @@ std::optional<RuntimeOptions> parseOptions(int argc, char** argv, std::string* e
             if (!value(v) || !parseNumber(v, o.demo) || o.demo < 1) return fail("--demo needs a level number");
         } else if (a == "--vehicle") {
             if (!value(v) || !parseNumber(v, o.vehicle) || o.vehicle < 0) return fail("--vehicle needs a vehicle number (0 first)");
+        } else if (a == "--bot") {
+            if (!value(v) || v.empty() || v.front() == '-') return fail("--bot needs a bot's name");
+            o.bot = std::string(v);
         } else if (a == "--quality") {
             if (!value(v) || !parseNumber(v, o.quality) || o.quality < 0 || o.quality > 5) return fail("--quality needs a level 0 to 5");
         } else if (a == "--seed") {
@@ -152,6 +157,7 @@ std::optional<RuntimeOptions> parseOptions(int argc, char** argv, std::string* e
         }
     }
     if (std::string conflict = conflictOf(given); !conflict.empty()) return fail(conflict);
+    if (!o.bot.empty() && o.demo == 0 && !o.campaign) return fail("--bot needs --demo N or --campaign");
     return o;
 }
 

@@ -15,6 +15,7 @@ struct RuntimeOptions {
     bool campaign = false;
     int demo = 0;                      ///< level played by the bot (0: none)
     int vehicle = -1;                  ///< vehicle the bots choose where the game offers one (-1: as stored)
+    std::string bot;                   ///< which of the game's bots plays (empty: its usual ones)
     int startScene = 0;                ///< build index to start at (developers)
     long long frames = -1;             ///< stop after this many frames (-1: run until quit)
     std::filesystem::path dataDir;     ///< empty: the platform's per-user folder

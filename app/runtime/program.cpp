@@ -73,6 +73,7 @@ int runProgram(int argc, char** argv, GameModule& game) {
         BotRequest request;
         request.levels = options->campaign ? levels : std::vector<int>{options->demo};
         request.vehicle = options->vehicle;
+        request.bot = options->bot;
         game.startBots(runtime, request);
     }
     return runtime.run();

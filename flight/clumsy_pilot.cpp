@@ -1,0 +1,395 @@
+#include "flight/clumsy_pilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/input/input.h"
+#include "app/physics/components.h"
+#include "app/render/components.h"
+#include "app/scenedata/registry.h"
+#include "app/ui/ui.h"
+#include "core/bot_route.h"
+#include "core/screen_view.h"
+#include "flight/level_link.h"
+#include "flight/aeroplane_controller.h"
+#include "gameplay/gameplay_controller.h"
+
+namespace {
+
+constexpr float kDeg = 3.14159265f / 180.f;
+constexpr double kDecisionSeconds = 0.1;  // how often the hands decide anew
+// The emulated phone tilt: left / right bank, forward (nose down) / back (nose up).
+constexpr sky::Key kTiltLeft = sky::Key::J, kTiltRight = sky::Key::L;
+constexpr sky::Key kTiltForward = sky::Key::I, kTiltBack = sky::Key::K;
+
+}  // namespace
+
+void ClumsyPilot::onStart() {
+    phase_ = Phase::StartEngine;
+    luck_.seed(seed);
+    const double reaction = reactionSeconds + std::uniform_real_distribution<double>(0, slowerBy)(luck_);
+    eyes_ = sky::bot::ReactionDelay<View>(reaction);
+    keys_.beSloppy(seed * 7919 + 1, sloppySeconds);
+}
+
+void ClumsyPilot::onDisabled() { keys_.releaseAll(world()); }
+
+// The key a player finds for an action in the pause dialog's list (its first key).
+sky::Key ClumsyPilot::bound(const char* action, sky::Key fallback) const {
+    auto* in = world().service<sky::input::InputState>();
+    if (!in) return fallback;
+    for (const auto& b : in->bindings().buttons) {
+        if (b.name == action && !b.keys.empty()) return b.keys.front();
+    }
+    return fallback;
+}
+
+ClumsyPilot::View ClumsyPilot::look() {
+    sky::World& w = world();
+    View v;
+    v.engineOff = sky::bot::routeShown(w, "startEngine");
+    v.altitude = sky::bot::numberIn(sky::bot::textShown(sky::bot::routeObject(w, "altitudeValue")));
+    v.speed = sky::bot::numberIn(sky::bot::textShown(sky::bot::routeObject(w, "speedValue")));
+    // The throttle bar's handle, as drawn along its track.
+    if (sky::SceneObject* bar = sky::bot::routeObject(w, "throttleBar"); bar && bar->activeInHierarchy()) {
+        if (auto* scrollbar = bar->component<sky::ui::Scrollbar>()) v.throttleBar = scrollbar->value();
+    }
+    v.distance = sky::bot::numberIn(sky::bot::textShown(sky::bot::routeObject(w, "markerDistance")));
+    v.counter = sky::bot::textShown(sky::bot::routeObject(w, "ringCounter"));
+    if (auto at = sky::bot::elementAt(w, sky::bot::routeObject(w, "markerFrame"))) {
+        v.marker = at;
+        v.markerOnScreen = true;
+    } else {
+        v.marker = sky::bot::elementAt(w, sky::bot::routeObject(w, "markerChevron"));
+    }
+    const sky::Transform& t = transform();
+    v.plane = sky::bot::seenAt(w, t.position());
+    // Where the nose points: the aeroplane's line drawn on into the distance.
+    v.nose = sky::bot::seenAt(w, t.position() + t.forward() * 2000.f);
+    // The bank as the eye reads it off the drawing: the wing's line against the lines a
+    // level wing and an upright mast would have at the same place in the picture. Positive:
+    // the wing on the screen's right side is down.
+    glm::vec3 flatForward(t.forward().x, 0, t.forward().z);
+    auto centre = v.plane;
+    if (centre && glm::length(flatForward) > 1e-3f) {
+        glm::vec3 levelSide = glm::normalize(glm::cross(glm::vec3(0, 1, 0), glm::normalize(flatForward)));
+        glm::vec3 wingSide = t.right();
+        auto level = sky::bot::seenAt(w, t.position() + levelSide * 5.f);
+        if (level && level->x < centre->x) {  // that side is drawn on the left: take the other
+            levelSide = -levelSide;
+            wingSide = -wingSide;
+            level = sky::bot::seenAt(w, t.position() + levelSide * 5.f);
+        }
+        auto wingTip = sky::bot::seenAt(w, t.position() + wingSide * 5.f);
+        auto mast = sky::bot::seenAt(w, t.position() + glm::vec3(0, 5, 0));
+        if (level && mast && wingTip) {
+            glm::vec2 r = *level - *centre, u = *mast - *centre, wing = *wingTip - *centre;
+            // wing = cos(bank) r - sin(bank) u
+            float det = r.x * -u.y - -u.x * r.y;
+            if (std::abs(det) > 1e-3f) {
+                float c = (wing.x * -u.y - -u.x * wing.y) / det;
+                float s = (r.x * wing.y - wing.x * r.y) / det;
+                v.bankDegrees = std::atan2(s, c) / kDeg;
+            }
+        }
+    }
+    if (auto* camera = sky::Camera::current(w)) {
+        glm::vec3 fwd = camera->transform().forward();
+        glm::vec3 flat(fwd.x, 0, fwd.z);
+        if (glm::length(flat) > 1e-3f) {
+            if (auto h = sky::bot::seenAt(w, camera->transform().position() + glm::normalize(flat) * 20000.f)) {
+                v.horizon = h->y;
+            }
+        }
+        v.focal = sky::bot::screenHalf(w).y / std::tan(camera->fieldOfView * 0.5f * kDeg);
+    }
+    // Once the counter says LAND, the marked zone is a painted strip: its two ends are seen.
+    auto* g = sky::flight::level();
+    sky::SceneObject* zone = g ? g->nextCheckpoint.get() : nullptr;
+    if (zone && v.counter == "LAND") {
+        float half = 50;
+        if (auto* c = zone->component<sky::Collider>()) half = 0.5f * c->size.z * std::abs(zone->transform().lossyScale().z);
+        glm::vec3 axis = zone->transform().forward();
+        axis.y = 0;
+        axis = glm::normalize(axis);
+        glm::vec3 a = zone->transform().position() - axis * half, b = zone->transform().position() + axis * half;
+        // The near end is the one closer to the eye.
+        if (glm::length(a - t.position()) > glm::length(b - t.position())) std::swap(a, b);
+        v.nearEnd = sky::bot::seenAt(w, a);
+        v.farEnd = sky::bot::seenAt(w, b);
+        v.touchdown = sky::bot::seenAt(w, a + (b - a) * touchdownFraction);
+        for (auto* at : {&v.nearEnd, &v.farEnd, &v.touchdown}) {
+            if (*at) *at = misjudged(**at);
+        }
+    }
+    if (v.marker) v.marker = misjudged(*v.marker);
+    return v;
+}
+
+void ClumsyPilot::onUpdate() {
+    double now = world().time().realTime;
+    keys_.update(world(), now);
+    eyes_.see(now, look());
+    moveHands(now, float(world().time().unscaledDeltaTime));
+    if (now < nextDecision_) return;
+    nextDecision_ = now + kDecisionSeconds;
+    if (const View* v = eyes_.recalled(now)) act(*v, now);
+}
+
+// Bank: the tilt springs back when the key is let go, so a bank is held by tapping again and
+// again; the taps are longer the further the wings are from where they should be.
+// The phone tilt the hands have given, as a player feels it: a held key tilts steadily
+// towards full travel; let go, the phone springs back to level.
+void ClumsyPilot::feelTilt(float& degrees, float key, float dt) const {
+    auto* in = world().service<sky::input::InputState>();
+    const float travel = tiltTravelDegrees * (in ? in->sensitivity() : 0.6f);
+    if (key != 0) {
+        const float seconds = degrees * key < 0 ? tiltSpringSeconds : tiltRiseSeconds;
+        const float step = travel * dt / seconds;
+        degrees += std::clamp(key * travel - degrees, -step, step);
+    } else {
+        degrees -= degrees * (1.f - std::exp(-dt / tiltSpringSeconds));
+    }
+}
+
+// The tilt that asks the aeroplane for an attitude (degrees of bank or nose).
+float ClumsyPilot::tiltFor(float attitudeDegrees) const {
+    float axis = std::clamp(attitudeDegrees / attitudePerAxis, -1.f, 1.f) / tiltGain;
+    return std::asin(std::clamp(axis, -1.f, 1.f)) / kDeg;
+}
+
+// The tilt for the bank wanted.
+void ClumsyPilot::bankTo(float wantBank) { wantTilt_.x = float(bankKeySign_) * tiltFor(wantBank); }
+
+// The tilt for the nose wanted (up +); tilting forward puts the nose down.
+void ClumsyPilot::pitchTo(float wantPitch, const View&) { wantTilt_.y = -tiltFor(wantPitch); }
+
+// The hands, every frame: a tap towards the tilt wanted whenever the felt tilt falls short
+// of it; taps last at least the shortest tap, so the tilt wavers round the wish.
+void ClumsyPilot::moveHands(double now, float dt) {
+    float roll = (keys_.held(kTiltRight) ? 1.f : 0.f) - (keys_.held(kTiltLeft) ? 1.f : 0.f);
+    float pitch = (keys_.held(kTiltForward) ? 1.f : 0.f) - (keys_.held(kTiltBack) ? 1.f : 0.f);
+    feelTilt(tilt_.x, roll, dt);
+    feelTilt(tilt_.y, pitch, dt);
+    auto hand = [&](float felt, float want, sky::Key more, sky::Key less) {
+        if (keys_.held(more) || keys_.held(less)) return;
+        if (want > felt + tiltSlack && want > 0.5f) keys_.press(world(), more, now, sky::bot::KeyTaps::kShortestTap);
+        else if (want < felt - tiltSlack && want < -0.5f) keys_.press(world(), less, now, sky::bot::KeyTaps::kShortestTap);
+    };
+    hand(tilt_.x, wantTilt_.x, kTiltRight, kTiltLeft);
+    hand(tilt_.y, wantTilt_.y, kTiltForward, kTiltBack);
+}
+
+// The throttle bar sets how fast the throttle opens (above its middle) or closes (below);
+// its keys move the bar while held. The bar is put a little above or below the middle by how
+// far the speed is off, and back towards it by how fast the speed is already changing.
+void ClumsyPilot::holdSpeed(float want, float speed, float bar, double now) {
+    float target = std::clamp(0.5f + (want - speed) / 80.f - speedTrend_ * 0.03f, 0.f, 1.f);
+    if (want <= 0) target = 0;
+    if (want > 0 && speed < slowSpeed) target = 1;  // about to stall: everything it has
+    float error = target - bar;
+    if (std::abs(error) < 0.05f) return;
+    keys_.press(world(), error > 0 ? bound("ThrottleUp", sky::Key::R) : bound("ThrottleDown", sky::Key::F), now,
+                std::clamp(std::abs(error) / 0.6, 0.1, 0.4));
+}
+
+void ClumsyPilot::act(const View& v, double now) {
+    // How fast the speed reading is changing, as a person sees it count up or down.
+    if (v.speed) {
+        if (speedSeenAt_ < 0) {
+            speedSeen_ = *v.speed;
+            speedSeenAt_ = now;
+        } else if (now - speedSeenAt_ >= 0.5) {
+            speedTrend_ = (*v.speed - speedSeen_) / float(now - speedSeenAt_);
+            speedSeen_ = *v.speed;
+            speedSeenAt_ = now;
+        }
+    }
+    const float speed = v.speed.value_or(0);
+    const float altitude = v.altitude.value_or(0);
+    const float height = altitude - groundAltitude_;
+    report(v, now);
+    switch (phase_) {
+        case Phase::StartEngine:
+            groundAltitude_ = altitude;
+            if (v.engineOff) {
+                if (now >= nextEngineTap_) {
+                    keys_.press(world(), bound("StartEngine", sky::Key::E), now, 0.15);
+                    nextEngineTap_ = now + 1.0;
+                }
+                return;
+            }
+            phase_ = Phase::TakeOff;
+            return;
+        case Phase::TakeOff:
+            // Full throttle down the runway, the nose up once fast enough.
+            // The altimeter's reading on the runway once rolling is the ground's.
+            if (speed > 20 && speed < rotateSpeed) groundAltitude_ = altitude;
+            if (speed < rotateSpeed) {
+                if (v.throttleBar < 0.95f) keys_.press(world(), bound("ThrottleUp", sky::Key::R), now, 0.3);
+            } else {
+                holdSpeed(cruiseSpeed, speed, v.throttleBar, now);
+                pitchTo(climbOutDegrees, v);
+            }
+            if (height > 15) {
+                phase_ = Phase::TryControls;
+                tryUntil_ = now + 0.3;
+            }
+            return;
+        case Phase::TryControls:
+            // Which way does the tilt-right key bank the aeroplane on the screen? A short hold
+            // of it and a look at the wings a moment later tell.
+            pitchTo(climbOutDegrees, v);
+            holdSpeed(cruiseSpeed, speed, v.throttleBar, now);
+            if (now < tryUntil_) {
+                wantTilt_.x = tiltFor(15);
+                return;
+            }
+            wantTilt_.x = 0;
+            if (std::abs(v.bankDegrees) > 4 && now > tryUntil_ + reactionSeconds) {
+                bankKeySign_ = v.bankDegrees > 0 ? 1 : -1;
+                sky::log::info(std::string("clumsy pilot: the tilt-right key banks the aeroplane to the screen's ") +
+                               (bankKeySign_ > 0 ? "right" : "left"));
+                phase_ = Phase::Course;
+            } else if (now > tryUntil_ + 2) {
+                phase_ = Phase::Course;
+            }
+            return;
+        case Phase::Course:
+            if (v.counter == "LAND") {
+                phase_ = Phase::Approach;
+                break;
+            }
+            flyToMarker(v, height);
+            holdSpeed(cruiseSpeed, speed, v.throttleBar, now);
+            return;
+        default:
+            break;
+    }
+    land(v, height, speed, now);
+}
+
+// Towards the marker: bank by how far it lies off the nose, and point the nose by how far it
+// lies above or below the horizon. Behind, a turn one way round, kept until it is in sight.
+void ClumsyPilot::flyToMarker(const View& v, float height) {
+    float wantBank = 0, wantPitch = 0;
+    if (v.marker) {
+        const glm::vec2 m = *v.marker, half = sky::bot::screenHalf(world());
+        // The marker is held on the nose and against the horizon. The eye sits above and
+        // behind the aeroplane (as much as the aeroplane lies under the horizon in the
+        // picture), so a near ring looks lower than it is from the aeroplane: that is added
+        // back by the distance read next to the marker.
+        const glm::vec2 nose = v.nose ? *v.nose : glm::vec2(0.f);
+        const float off = std::atan2(m.x - nose.x, v.focal) / kDeg;
+        const float eyeAbove = v.plane ? std::atan2(v.horizon - v.plane->y, v.focal) / kDeg : 0.f;
+        const float distance = std::max(1.f, v.distance.value_or(1e4f));
+        const float above = std::atan2(m.y - v.horizon, v.focal) / kDeg + eyeAbove * eyeDistance / (eyeDistance + distance);
+        // Close to the ring, no hard bank at the last moment.
+        const float bankLimit = distance < 150 ? maxBankDegrees * 0.6f : maxBankDegrees;
+        wantBank = std::clamp(off * bankPerDegree, -bankLimit, bankLimit);
+        wantPitch = std::clamp(pitchTrimDegrees + above * pitchPerDegree, -maxDiveDegrees, maxPitchDegrees);
+        const bool atSide = std::abs(m.x) / half.x > 0.9f * std::abs(m.y) / half.y;
+        const bool behind = !v.markerOnScreen && atSide && std::abs(m.y) < 2 * eyeErrorPixels + 1.f;
+        // A ring missed close by: straight on and level for a while first, so the turn back
+        // leaves room to line up with it, as a tight circle round it never does.
+        if (behind && distance < missedDistance) extending_ = true;
+        if (extending_ && (!behind || distance > missedDistance * 2)) extending_ = false;
+        if (extending_) {
+            wantBank = 0;
+            wantPitch = pitchTrimDegrees;
+        } else if (behind) {
+            if (turnSide_ == 0) turnSide_ = m.x > 0 ? 1 : -1;
+            wantBank = float(turnSide_) * maxBankDegrees;
+            wantPitch = pitchTrimDegrees + 2.f;
+        } else if (!v.markerOnScreen && atSide) {
+            wantBank = m.x > 0 ? maxBankDegrees : -maxBankDegrees;
+        } else if (!v.markerOnScreen) {
+            wantPitch = m.y > 0 ? maxPitchDegrees : -maxDiveDegrees;
+        }
+        if (v.markerOnScreen) turnSide_ = 0;
+    }
+    if (v.speed && *v.speed < slowSpeed) {
+        // Slow: no steep bank, or the aeroplane sinks away in the turn, and no steep climb,
+        // or it stalls.
+        wantBank = std::clamp(wantBank, -12.f, 12.f);
+        wantPitch = std::min(wantPitch, pitchTrimDegrees + 1.f);
+    }
+    if (height < safeHeight) {
+        // Low: climb, and no steep bank that would lose the lift.
+        wantPitch = std::max(wantPitch, climbOutDegrees);
+        wantBank = std::clamp(wantBank, -10.f, 10.f);
+    }
+    bankTo(wantBank);
+    pitchTo(wantPitch, v);
+}
+
+// The landing: the strip's near end is the aim, pushed across by how the strip leans so the
+// aeroplane comes onto its line; the glide keeps the near end a few degrees under the horizon.
+// Low over the strip the nose comes up a little and the throttle closes; on the wheels, the
+// brake.
+void ClumsyPilot::land(const View& v, float height, float speed, double now) {
+    if (phase_ == Phase::Approach && height < flareHeight && v.nearEnd && v.farEnd) phase_ = Phase::Flare;
+    if (phase_ == Phase::Flare && height < 1.5f) phase_ = Phase::Rollout;
+    if (phase_ == Phase::Flare && height > flareHeight * 2) phase_ = Phase::Approach;  // floated up again
+    if (phase_ == Phase::Rollout) {
+        keys_.press(world(), bound("Brake", sky::Key::Space), now, 0.3);
+        holdSpeed(0, speed, v.throttleBar, now);
+        bankTo(0);
+        pitchTo(0, v);
+        return;
+    }
+    float wantBank = 0, wantPitch = 0;
+    if (v.nearEnd && v.farEnd) {
+        const glm::vec2 n = *v.nearEnd, f = *v.farEnd, td = v.touchdown.value_or(n);
+        const float aim = n.x + 1.5f * (n.x - f.x);
+        wantBank = std::clamp(std::atan2(aim - (v.nose ? v.nose->x : 0.f), v.focal) / kDeg * bankPerDegree, -20.f, 20.f);
+        const float below = std::atan2(v.horizon - td.y, v.focal) / kDeg;
+        wantPitch = std::clamp(-glideDegrees - (below - glideDegrees), -glideDegrees - 1.5f, 4.f);
+    } else if (v.marker) {
+        flyToMarker(v, height);
+        holdSpeed(approachSpeed, speed, v.throttleBar, now);
+        return;
+    }
+    // Near the ground, wings nearly level: a wing tip must not touch first.
+    if (height < 15) wantBank = std::clamp(wantBank, -5.f, 5.f);
+    if (phase_ == Phase::Flare) {
+        wantBank = 0;
+        wantPitch = 0;
+        holdSpeed(0, speed, v.throttleBar, now);
+    } else {
+        holdSpeed(approachSpeed, speed, v.throttleBar, now);
+    }
+    bankTo(wantBank);
+    pitchTo(wantPitch, v);
+}
+
+void ClumsyPilot::report(const View& v, double now) {
+    if (now < nextReport_) return;
+    nextReport_ = now + 1.0;
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "clumsy pilot: frame %lld phase %d, bar %.2f, altitude %.0f, speed %.0f, %s, marker %s(%.0f, %.0f), bank %.0f, "
+                  "horizon %.0f, tilt %.1f %.1f, distance %.0f",
+                  (long long)world().time().frameCount, int(phase_), v.throttleBar, v.altitude.value_or(0), v.speed.value_or(0), v.counter.c_str(),
+                  v.markerOnScreen ? "" : "edge ", v.marker ? v.marker->x : 0.f, v.marker ? v.marker->y : 0.f,
+                  v.bankDegrees, v.horizon, tilt_.x, tilt_.y, v.distance.value_or(-1));
+    sky::log::info(line);
+}
+
+// Where the eye puts a thing it sees: a few pixels off, as judged at a glance.
+glm::vec2 ClumsyPilot::misjudged(glm::vec2 at) {
+    std::normal_distribution<float> error(0.f, eyeErrorPixels);
+    return at + glm::vec2(error(luck_), error(luck_));
+}
+
+SKY_REGISTER_COMPONENT(ClumsyPilot, [](sky::data::TypeBuilder<ClumsyPilot>& t) {
+    t.field("reactionSeconds", &ClumsyPilot::reactionSeconds);
+    t.field("slowerBy", &ClumsyPilot::slowerBy);
+    t.field("sloppySeconds", &ClumsyPilot::sloppySeconds);
+    t.field("eyeErrorPixels", &ClumsyPilot::eyeErrorPixels);
+    t.field("cruiseSpeed", &ClumsyPilot::cruiseSpeed);
+    t.field("approachSpeed", &ClumsyPilot::approachSpeed);
+    t.field("rotateSpeed", &ClumsyPilot::rotateSpeed);
+    t.field("maxBankDegrees", &ClumsyPilot::maxBankDegrees);
+});
