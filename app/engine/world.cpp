@@ -54,6 +54,7 @@ void World::attach(SceneObject& object, SceneObject* parent) {
         roots_.push_back(&object);
     }
     markInScene(object, inScene);
+    object.transform_.touch();
     sceneChanged();
     refreshActive(object, parent ? parent->liveActive_ : true);
 }
@@ -71,6 +72,7 @@ void World::reparent(SceneObject& object, SceneObject* parent, bool keepWorld) {
         roots_.push_back(&object);
     }
     markInScene(object, inScene);
+    object.transform_.touch();
     sceneChanged();
     if (keepWorld) {
         object.transform().setPosition(pos);
@@ -84,6 +86,7 @@ void World::unlinkFromParent(SceneObject& object) {
     auto it = std::find(list.begin(), list.end(), &object);
     if (it != list.end()) list.erase(it);
     object.parent_ = nullptr;
+    object.transform_.touch();
     sceneChanged();
 }
 
