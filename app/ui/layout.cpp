@@ -100,7 +100,6 @@ static bool hasCanvasAbove(const SceneObject& object) {
 
 void UiSystem::layout() {
     nodes_.clear();
-    index_.clear();
     if (!world_)
         return;
     std::vector<Canvas*> canvases;
@@ -136,7 +135,9 @@ void UiSystem::layoutObject(SceneObject& object, const Node& parent, bool isCanv
         rt->lastRect_ = n.rect;
 
     std::size_t self = nodes_.size();
-    index_[object.id().key()] = self;
+    std::uint32_t slot = object.id().index;
+    if (slot >= index_.size()) index_.resize(slot + 1 + slot / 2);
+    index_[slot] = static_cast<std::uint32_t>(self);
     nodes_.push_back(n);
 
     // A mask clips what lies below it, not itself.
@@ -153,10 +154,13 @@ void UiSystem::layoutObject(SceneObject& object, const Node& parent, bool isCanv
 }
 
 const UiSystem::Node* UiSystem::nodeOf(const SceneObject& object) const {
-    auto it = index_.find(object.id().key());
-    if (it == index_.end() || nodes_[it->second].object != &object)
+    std::uint32_t slot = object.id().index;
+    if (slot >= index_.size())
         return nullptr;
-    return &nodes_[it->second];
+    std::size_t at = index_[slot];
+    if (at >= nodes_.size() || nodes_[at].object != &object)
+        return nullptr;
+    return &nodes_[at];
 }
 
 UiRect UiSystem::screenRect(SceneObject& object) {
