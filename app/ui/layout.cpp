@@ -130,7 +130,10 @@ void UiSystem::layoutObject(SceneObject& object, const Node& parent, bool isCanv
         n.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
         n.blocks = n.blocks && g->blocksRaycasts;
     }
-    n.rotation = parent.rotation + (isCanvas ? 0.0f : object.transform().localEulerDegrees().z);
+    // Most interface objects are not turned: their roll is exactly 0 without the trigonometry.
+    glm::quat turn = object.transform().localRotation();
+    bool turned = turn != glm::quat(1, 0, 0, 0);
+    n.rotation = parent.rotation + (isCanvas || !turned ? 0.0f : object.transform().localEulerDegrees().z);
     if (auto* rt = object.component<RectTransform>())
         rt->lastRect_ = n.rect;
 
