@@ -3,6 +3,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -83,6 +84,7 @@ private:
     bool liveEnabled_ = false;   // onEnabled delivered and not yet matched by onDisabled
     bool startQueued_ = false;
     int updateSlot_ = -1;        // index in the world's per-frame list, -1 when absent
+    std::uint32_t typeSlot_ = 0; // dense number of the most-derived type, set on attach
 };
 
 /// Declares the type name of a component class: SKY_COMPONENT(Coin).

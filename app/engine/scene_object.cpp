@@ -70,7 +70,9 @@ bool SceneObject::isDescendantOf(const SceneObject& ancestor) const {
 Component& SceneObject::attachComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
+    c.typeSlot_ = detail::componentTypeSlot(typeid(c));
     components_.push_back(std::move(component));
+    world_.sceneChanged();
     if (liveActive_) {
         c.created_ = true;
         world_.callHook(c, &Component::onCreated, "onCreated");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/engine/component.h"
+#include "app/engine/component_types.h"
 #include "app/engine/ref.h"
 #include "app/engine/transform.h"
 
@@ -70,11 +71,21 @@ public:
         return ref;
     }
     Component& attachComponent(std::unique_ptr<Component> component);
+    /// The component as a T when it is one (or derived from T); nullptr otherwise. Component
+    /// types are tested through a per-type table, other (interface) types by dynamic_cast.
+    template <class T>
+    static T* as(Component& c) {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            return detail::TypeMatch<T>::test(c, c.typeSlot_) ? static_cast<T*>(&c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(&c);
+        }
+    }
     /// First component of type T (or derived from T); nullptr when none.
     template <class T>
     T* component() const {
         for (auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = as<T>(*c)) return t;
         }
         return nullptr;
     }
@@ -82,7 +93,7 @@ public:
     std::vector<T*> componentsOfType() const {
         std::vector<T*> out;
         for (auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = as<T>(*c)) out.push_back(t);
         }
         return out;
     }
@@ -98,7 +109,9 @@ public:
     template <class T>
     void collectComponentsInChildren(std::vector<T*>& out, bool includeInactive = true) const {
         if (includeInactive || liveActive_) {
-            for (auto* t : componentsOfType<T>()) out.push_back(t);
+            for (auto& c : components_) {
+                if (auto* t = as<T>(*c)) out.push_back(t);
+            }
         }
         for (auto* ch : children_) ch->collectComponentsInChildren<T>(out, includeInactive);
     }

@@ -36,7 +36,10 @@ glm::vec3 quatToEulerDegrees(const glm::quat& q) {
     return e;
 }
 
-void Transform::setLocalEulerDegrees(const glm::vec3& d) { rotation_ = eulerDegreesToQuat(d); }
+void Transform::setLocalEulerDegrees(const glm::vec3& d) {
+    rotation_ = eulerDegreesToQuat(d);
+    touch();
+}
 glm::vec3 Transform::localEulerDegrees() const { return quatToEulerDegrees(rotation_); }
 
 glm::mat4 Transform::localMatrix() const {
@@ -69,11 +72,20 @@ void Transform::setPosition(const glm::vec3& world) {
     const SceneObject* p = owner_.parent();
     position_ = p ? glm::vec3(glm::inverse(p->transform().worldMatrix()) * glm::vec4(world, 1.f))
                   : world;
+    touch();
 }
 
 void Transform::setRotation(const glm::quat& world) {
     const SceneObject* p = owner_.parent();
     rotation_ = glm::normalize(p ? glm::inverse(p->transform().rotation()) * world : world);
+    touch();
+}
+
+bool Transform::changedSince(std::uint64_t stamp) const {
+    for (const SceneObject* o = &owner_; o; o = o->parent()) {
+        if (o->transform().changed_ > stamp) return true;
+    }
+    return false;
 }
 
 glm::vec3 Transform::eulerDegrees() const { return quatToEulerDegrees(rotation()); }
@@ -102,6 +114,7 @@ void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
 
 void Transform::rotateLocal(const glm::vec3& eulerDegrees) {
     rotation_ = glm::normalize(rotation_ * eulerDegreesToQuat(eulerDegrees));
+    touch();
 }
 
 }  // namespace sky

@@ -1,6 +1,8 @@
 // Local transform of a scene object and the world values derived from its ancestors.
 #pragma once
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -17,9 +19,18 @@ public:
     glm::vec3 localPosition() const { return position_; }
     glm::quat localRotation() const { return rotation_; }
     glm::vec3 localScale() const { return scale_; }
-    void setLocalPosition(const glm::vec3& p) { position_ = p; }
-    void setLocalRotation(const glm::quat& r) { rotation_ = glm::normalize(r); }
-    void setLocalScale(const glm::vec3& s) { scale_ = s; }
+    void setLocalPosition(const glm::vec3& p) {
+        position_ = p;
+        touch();
+    }
+    void setLocalRotation(const glm::quat& r) {
+        rotation_ = glm::normalize(r);
+        touch();
+    }
+    void setLocalScale(const glm::vec3& s) {
+        scale_ = s;
+        touch();
+    }
     /// Local rotation from Euler angles in degrees (pitch x, yaw y, roll z; applied y, x, z).
     void setLocalEulerDegrees(const glm::vec3& degrees);
     glm::vec3 localEulerDegrees() const;
@@ -46,8 +57,20 @@ public:
     void translate(const glm::vec3& world) { setPosition(position() + world); }
     void rotateLocal(const glm::vec3& eulerDegrees);
 
+    // --- change stamps -------------------------------------------------------------------
+    /// A stamp that grows with every change of any transform's local values or parent.
+    static std::uint64_t stamp() { return clock_; }
+    /// True when this transform or one of its ancestors changed after `stamp` was read:
+    /// a world value computed at that stamp may be out of date. A walk up the parents, no maths.
+    bool changedSince(std::uint64_t stamp) const;
+
 private:
+    friend class World;  // moving an object to another parent changes its world values
+    void touch() { changed_ = ++clock_; }
+
+    static inline std::uint64_t clock_ = 0;  // the engine is single-threaded
     SceneObject& owner_;
+    std::uint64_t changed_ = 0;
     glm::vec3 position_{0.f};
     glm::quat rotation_{1, 0, 0, 0};
     glm::vec3 scale_{1.f};

@@ -54,6 +54,8 @@ void World::attach(SceneObject& object, SceneObject* parent) {
         roots_.push_back(&object);
     }
     markInScene(object, inScene);
+    object.transform_.touch();
+    sceneChanged();
     refreshActive(object, parent ? parent->liveActive_ : true);
 }
 
@@ -70,6 +72,8 @@ void World::reparent(SceneObject& object, SceneObject* parent, bool keepWorld) {
         roots_.push_back(&object);
     }
     markInScene(object, inScene);
+    object.transform_.touch();
+    sceneChanged();
     if (keepWorld) {
         object.transform().setPosition(pos);
         object.transform().setRotation(rot);
@@ -82,6 +86,8 @@ void World::unlinkFromParent(SceneObject& object) {
     auto it = std::find(list.begin(), list.end(), &object);
     if (it != list.end()) list.erase(it);
     object.parent_ = nullptr;
+    object.transform_.touch();
+    sceneChanged();
 }
 
 // --- activation ------------------------------------------------------------------------------
@@ -105,6 +111,7 @@ void World::refreshActive(SceneObject& object, bool parentLive) {
 // children are visited; the first-frame call waits for phase 3 of the next frame.
 void World::goLive(SceneObject& object) {
     object.liveActive_ = true;
+    sceneChanged();
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         if (!object.liveActive_) return;  // a hook deactivated its own object
@@ -125,6 +132,7 @@ void World::goDormant(SceneObject& object) {
         if (ch->liveActive_) goDormant(*ch);
     }
     object.liveActive_ = false;
+    sceneChanged();
     for (auto& c : object.components_) {
         if (c->liveEnabled_) disableLive(*c);
         scheduler_->stopOwned(*c);
@@ -329,6 +337,7 @@ void World::endOfFrame() {
             if (c->created_) callHook(*c, &Component::onDestroyed, "onDestroyed");
             auto& list = c->object_->components_;
             std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            sceneChanged();
         }
     }
     if (pendingScene_ >= 0) {
@@ -351,6 +360,7 @@ void World::destroyNow(SceneObject& object) {
     unlinkFromParent(object);
     for (auto& c : object.components_) unregisterUpdate(*c);
     object.components_.clear();
+    sceneChanged();
     std::size_t idx = object.ownedIndex_;
     assert(idx < owned_.size() && owned_[idx].get() == &object);
     if (idx + 1 != owned_.size()) {
@@ -386,6 +396,28 @@ void World::performSceneLoad(int index) {
 }
 
 // --- lookups ---------------------------------------------------------------------------------
+
+const std::vector<Component*>& World::cachedLookup(std::uint32_t slot, bool includeInactive, TypeTest test) const {
+    auto& table = lookups_[includeInactive ? 1 : 0];
+    if (slot >= table.size()) table.resize(slot + 1);
+    LookupCache& cache = table[slot];
+    if (cache.generation == sceneGeneration_) return cache.found;
+    // The same walk as SceneObject::collectComponentsInChildren: parents first, roots in order.
+    cache.found.clear();
+    std::vector<const SceneObject*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        if (includeInactive || o->liveActive_) {
+            for (auto& c : o->components_) {
+                if (test(*c, c->typeSlot_)) cache.found.push_back(c.get());
+            }
+        }
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+    }
+    cache.generation = sceneGeneration_;
+    return cache.found;
+}
 
 void World::forEachObject(const std::function<void(SceneObject&)>& fn) const {
     std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());

@@ -2,6 +2,7 @@
 // calls, scene loads and lookups. One World runs the game; tests make their own.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "app/engine/component.h"
+#include "app/engine/component_types.h"
 #include "app/engine/random.h"
 #include "app/engine/ref.h"
 #include "app/engine/scene_object.h"
@@ -66,17 +68,32 @@ public:
     /// "Root/Child/Grandchild"; a leading slash is allowed. Inactive objects are found too.
     SceneObject* findByPath(std::string_view path) const;
     SceneObject* findByName(std::string_view name) const;
+    /// First T in the scene, parents before children and roots in order.
     template <class T>
     T* findComponent(bool includeInactive = false) const {
-        for (auto* r : roots_) {
-            if (auto* t = r->componentInChildren<T>(includeInactive)) return t;
+        if constexpr (std::is_base_of_v<Component, T>) {
+            const auto& found = lookup<T>(includeInactive);
+            return found.empty() ? nullptr : static_cast<T*>(found.front());
+        } else {
+            for (auto* r : roots_) {
+                if (auto* t = r->componentInChildren<T>(includeInactive)) return t;
+            }
+            return nullptr;
         }
-        return nullptr;
     }
+    /// Every T in the scene in the same order. Component types are answered from a cache
+    /// that any change to the hierarchy, to components or to activity invalidates, so a
+    /// lookup made every frame walks the scene only when it has changed.
     template <class T>
     std::vector<T*> findComponents(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (auto* r : roots_) r->collectComponentsInChildren<T>(out, includeInactive);
+        if constexpr (std::is_base_of_v<Component, T>) {
+            const auto& found = lookup<T>(includeInactive);
+            out.reserve(found.size());
+            for (Component* c : found) out.push_back(static_cast<T*>(c));
+        } else {
+            for (auto* r : roots_) r->collectComponentsInChildren<T>(out, includeInactive);
+        }
         return out;
     }
     /// Calls fn for every object of the live scene, parents first.
@@ -130,6 +147,16 @@ private:
     friend class SceneObject;
     friend class Component;
 
+    using TypeTest = bool (*)(const Component&, std::uint32_t typeSlot);
+    template <class T>
+    const std::vector<Component*>& lookup(bool includeInactive) const {
+        return cachedLookup(detail::lookupSlot<T>(), includeInactive, &detail::TypeMatch<T>::test);
+    }
+    const std::vector<Component*>& cachedLookup(std::uint32_t slot, bool includeInactive, TypeTest test) const;
+    /// Called on every change a scene lookup could see: objects added, moved, removed,
+    /// components added or removed, objects going live or dormant.
+    void sceneChanged() { ++sceneGeneration_; }
+
     void refreshActive(SceneObject& object, bool parentLive);
     void goLive(SceneObject& object);
     void goDormant(SceneObject& object);
@@ -171,6 +198,12 @@ private:
     bool quit_ = false;
     int updateHoles_ = 0;
     double physicsAccumulator_ = 0;
+    struct LookupCache {
+        std::uint64_t generation = 0;  // sceneGeneration_ the list was made at; 0: never
+        std::vector<Component*> found;
+    };
+    std::uint64_t sceneGeneration_ = 1;
+    mutable std::vector<LookupCache> lookups_[2];  // by lookup slot; [1]: inactive included
     int hookDepth_ = 0;  // hooks on the stack; the engine may still be using their objects
     struct HookScope {
         int& depth;

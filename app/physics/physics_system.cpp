@@ -221,6 +221,7 @@ void PhysicsSystem::placeCollider(ColliderEntry& e) {
     }
     bool sameOwner = e.owner.get() == owner;
     e.owner = owner;
+    e.poseStamp = 0;
     colliderPose(e, e.position, e.rotation);
     if (!e.id.isNull() && bullet_.isValid(e.id)) {
         if (sameOwner) {
@@ -250,6 +251,7 @@ void PhysicsSystem::dropCollider(ColliderEntry& e) {
     if (!e.id.isNull() && bullet_.isValid(e.id)) bullet_.destroyCollider(e.id);
     e.id = {};
     e.owner.reset();
+    e.poseStamp = 0;
     if (auto* c = e.component.get()) c->handle = 0;
 }
 
@@ -327,7 +329,17 @@ void PhysicsSystem::readMovedObjects() {
         e.rotation = r;
     }
     for (auto& [key, e] : colliders_) {
-        if (e.id.isNull() || !e.component) continue;
+        Collider* c = e.component.get();
+        if (e.id.isNull() || !c) continue;
+        Rigidbody* owner = e.owner.get();
+        ObjectId ownerId = owner ? owner->id() : ObjectId{};
+        if (e.poseStamp != 0 && c->center == e.poseCenter && ownerId == e.poseOwner &&
+            !c->transform().changedSince(e.poseStamp) && (!owner || !owner->transform().changedSince(e.poseStamp))) {
+            continue;  // nothing it depends on has moved
+        }
+        e.poseStamp = Transform::stamp();
+        e.poseCenter = c->center;
+        e.poseOwner = ownerId;
         glm::vec3 p;
         glm::quat r;
         colliderPose(e, p, r);

@@ -80,6 +80,12 @@ private:
         Ref<Rigidbody> owner;      // the body it is attached to; empty when static
         glm::vec3 position{0.f};   // pose last given to Bullet (local on the body, or world)
         glm::quat rotation{1, 0, 0, 0};
+        // The transform stamp and collider centre the pose was last worked out at; while
+        // neither the collider's transforms, its body's nor the centre have changed since,
+        // the pose is the same and the step does not work it out again. 0: not yet.
+        std::uint64_t poseStamp = 0;
+        glm::vec3 poseCenter{0.f};
+        ObjectId poseOwner;  // the body the pose was relative to (empty: world)
     };
 
     void createBody(BodyEntry& entry);

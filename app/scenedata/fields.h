@@ -219,6 +219,14 @@ struct FieldTraits<std::vector<E>> {
         v.clear();
         v.resize(j.size());  // sized once: deferred reference fix-ups point into it
         for (std::size_t i = 0; i < j.size(); ++i) {
+            if constexpr (std::is_same_v<E, float>) {
+                // Long number lists (heights, paths) are common: the element's pointer text is
+                // only made when there is an error to report.
+                if (j[i].is_number()) {
+                    v[i] = j[i].get<float>();
+                    continue;
+                }
+            }
             FieldTraits<E>::read(v[i], j[i], ctx, p + "/" + std::to_string(i));
         }
     }

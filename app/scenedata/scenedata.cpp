@@ -29,13 +29,35 @@ bool readVec3(const Json& node, const char* key, glm::vec3& out, LoadContext& ct
 
 }  // namespace
 
-AssetLibrary::AssetLibrary(std::filesystem::path root) : root_(std::move(root)) {}
+AssetLibrary::AssetLibrary(std::filesystem::path root)
+    : root_(std::move(root)), normalRoot_(root_.lexically_normal()) {}
+
+namespace {
+
+// A relative path that is already in normal form and stays inside the folder it is read
+// against: non-empty parts, none of them "." or "..". Most asset names are like this.
+bool plainRelative(std::string_view p) {
+    if (p.empty() || p.front() == '/' || p.find('\\') != std::string_view::npos) return false;
+    std::size_t start = 0;
+    while (start <= p.size()) {
+        std::size_t end = p.find('/', start);
+        if (end == std::string_view::npos) end = p.size();
+        std::string_view part = p.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
 
 std::filesystem::path AssetLibrary::resolve(std::string_view relative) const {
+    // Scene loads ask for thousands of names; the plain ones skip normalising the whole path.
+    if (plainRelative(relative) && !normalRoot_.empty() && normalRoot_ != ".") return normalRoot_ / relative;
     std::filesystem::path rel(relative);
     if (relative.empty() || rel.is_absolute()) return {};
     std::filesystem::path full = (root_ / rel).lexically_normal();
-    std::filesystem::path base = root_.lexically_normal();
+    const std::filesystem::path& base = normalRoot_;
     auto [b, f] = std::mismatch(base.begin(), base.end(), full.begin(), full.end());
     if (b != base.end()) return {};  // ".." climbed out of the asset folder
     for (const auto& part : rel) {

@@ -77,6 +77,7 @@ private:
     /// otherwise.
     std::string templateCycle(const std::string& name) const;
     std::filesystem::path root_;
+    std::filesystem::path normalRoot_;  // root_ in normal form, made once
     ScratchSetup scratchSetup_;
     // The templates being built right now, outermost first: one met again closes a cycle.
     std::vector<std::string> building_;

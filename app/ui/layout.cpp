@@ -100,7 +100,6 @@ static bool hasCanvasAbove(const SceneObject& object) {
 
 void UiSystem::layout() {
     nodes_.clear();
-    index_.clear();
     if (!world_)
         return;
     std::vector<Canvas*> canvases;
@@ -131,12 +130,17 @@ void UiSystem::layoutObject(SceneObject& object, const Node& parent, bool isCanv
         n.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
         n.blocks = n.blocks && g->blocksRaycasts;
     }
-    n.rotation = parent.rotation + (isCanvas ? 0.0f : object.transform().localEulerDegrees().z);
+    // Most interface objects are not turned: their roll is exactly 0 without the trigonometry.
+    glm::quat turn = object.transform().localRotation();
+    bool turned = turn != glm::quat(1, 0, 0, 0);
+    n.rotation = parent.rotation + (isCanvas || !turned ? 0.0f : object.transform().localEulerDegrees().z);
     if (auto* rt = object.component<RectTransform>())
         rt->lastRect_ = n.rect;
 
     std::size_t self = nodes_.size();
-    index_[object.id().key()] = self;
+    std::uint32_t slot = object.id().index;
+    if (slot >= index_.size()) index_.resize(slot + 1 + slot / 2);
+    index_[slot] = static_cast<std::uint32_t>(self);
     nodes_.push_back(n);
 
     // A mask clips what lies below it, not itself.
@@ -153,10 +157,13 @@ void UiSystem::layoutObject(SceneObject& object, const Node& parent, bool isCanv
 }
 
 const UiSystem::Node* UiSystem::nodeOf(const SceneObject& object) const {
-    auto it = index_.find(object.id().key());
-    if (it == index_.end() || nodes_[it->second].object != &object)
+    std::uint32_t slot = object.id().index;
+    if (slot >= index_.size())
         return nullptr;
-    return &nodes_[it->second];
+    std::size_t at = index_[slot];
+    if (at >= nodes_.size() || nodes_[at].object != &object)
+        return nullptr;
+    return &nodes_[at];
 }
 
 UiRect UiSystem::screenRect(SceneObject& object) {

@@ -99,7 +99,9 @@ private:
     World* world_ = nullptr;
     glm::ivec2 screen_{1280, 720};
     std::vector<Node> nodes_;
-    std::unordered_map<std::uint64_t, std::size_t> index_;  // object id key → node
+    // Object id slot → its node in the last layout. Never cleared: an entry counts only when
+    // the node it names is that very object, which holds for every object laid out last.
+    std::vector<std::uint32_t> index_;
     std::map<PointerId, Ref<Component>> captures_;
     std::map<PointerId, glm::vec2> positions_;
 };

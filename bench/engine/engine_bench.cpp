@@ -3,6 +3,8 @@
 // sequences) shows up per object.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "app/engine/engine.h"
 
 namespace {
@@ -55,6 +57,66 @@ void BM_InstantiateAndDestroy(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_InstantiateAndDestroy)->Unit(benchmark::kMicrosecond);
+
+// Component look-ups. A scene of 2,000 objects (40 roots of 50 children), each carrying five
+// components of different types; the type looked for is the last one on each object.
+template <int N>
+class Part : public sky::Component {
+    SKY_COMPONENT(Part)
+public:
+    bool wantsUpdate() const override { return false; }
+};
+
+void buildLookupScene(sky::World& world) {
+    for (int r = 0; r < 40; ++r) {
+        sky::SceneObject& root = world.createObject("root");
+        for (int c = 0; c < 50; ++c) {
+            sky::SceneObject& o = world.createObject("child", &root);
+            o.addComponent<Part<0>>();
+            o.addComponent<Part<1>>();
+            o.addComponent<Part<2>>();
+            o.addComponent<Part<3>>();
+            o.addComponent<Part<4>>();
+        }
+    }
+}
+
+// component<T>() on every object of the scene: the per-object type test.
+void BM_ComponentOnEachObject(benchmark::State& state) {
+    sky::World world;
+    buildLookupScene(world);
+    std::vector<sky::SceneObject*> objects;
+    world.forEachObject([&](sky::SceneObject& o) { objects.push_back(&o); });
+    for (auto _ : state) {
+        int found = 0;
+        for (auto* o : objects) found += o->component<Part<4>>() != nullptr;
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["objects"] = static_cast<double>(objects.size());
+}
+BENCHMARK(BM_ComponentOnEachObject)->Unit(benchmark::kMicrosecond);
+
+// findComponents<T>() asked again and again while the scene stays as it is (a per-frame
+// look-up such as the keyboard shortcuts').
+void BM_FindComponentsUnchangedScene(benchmark::State& state) {
+    sky::World world;
+    buildLookupScene(world);
+    for (auto _ : state) benchmark::DoNotOptimize(world.findComponents<Part<4>>().size());
+}
+BENCHMARK(BM_FindComponentsUnchangedScene)->Unit(benchmark::kMicrosecond);
+
+// The same when every look-up follows a change of the scene (an object switched off and on):
+// the worst case, a walk of the whole scene each time.
+void BM_FindComponentsAfterEachChange(benchmark::State& state) {
+    sky::World world;
+    buildLookupScene(world);
+    sky::SceneObject& some = *world.roots().front()->children().front();
+    for (auto _ : state) {
+        some.setActive(!some.activeSelf());
+        benchmark::DoNotOptimize(world.findComponents<Part<4>>().size());
+    }
+}
+BENCHMARK(BM_FindComponentsAfterEachChange)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -120,11 +120,14 @@ void Core::advance(double seconds) {
     }
     return;
 #endif
-    wake_.notify_all();
-    idle_.wait(lock, [&] {
+    auto settled = [&] {
         std::size_t i = 0;
         return !running_ && !dueJob(&i);
-    });
+    };
+    // Most frames nothing is due: the worker is left asleep rather than woken to find so.
+    if (settled()) return;
+    wake_.notify_all();
+    idle_.wait(lock, settled);
 }
 
 }  // namespace sky::ads

@@ -1,6 +1,10 @@
 // Frame-loop rules, lookups, weak references and the random source.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "app/engine/engine.h"
 
 namespace sky::test {
@@ -68,6 +72,74 @@ TEST(Lookup, TagsPathsNamesAndComponents) {
     EXPECT_NE(w.findComponent<Stepper>(true), nullptr);
     EXPECT_THROW(a.child(3), std::out_of_range);
     EXPECT_EQ(&c.root(), &a);
+}
+
+// Type tests: a derived component answers for its base, an interface is found by cross-cast.
+struct Pokeable {
+    virtual ~Pokeable() = default;
+};
+class Base : public Component {
+    SKY_COMPONENT(Base)
+};
+class Derived : public Base, public Pokeable {
+    SKY_COMPONENT(Derived)
+};
+
+// The scene-wide lookups are cached; after every kind of change they must still give what a
+// walk of the scene gives, in the same order.
+TEST(Lookup, CachedLookupsFollowEveryChangeOfTheScene) {
+    World w;
+    auto walk = [&](bool includeInactive) {
+        std::vector<Base*> out;
+        for (auto* r : w.roots()) r->collectComponentsInChildren<Base>(out, includeInactive);
+        return out;
+    };
+    SceneObject& a = w.createObject("A");
+    SceneObject& b = w.createObject("B", &a);
+    SceneObject& c = w.createObject("C");
+    Derived& onB = b.addComponent<Derived>();
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"nothing changed", [] {}},
+        {"component added", [&] { c.addComponent<Base>(); }},
+        {"object added under another", [&] { w.createObject("D", &c).addComponent<Derived>(); }},
+        {"object moved", [&] { b.setParent(&c); }},
+        {"object moved to the root", [&] { b.setParent(nullptr); }},
+        {"object deactivated", [&] { c.setActive(false); }},
+        {"object activated", [&] { c.setActive(true); }},
+        {"component destroyed", [&] {
+             w.destroy(onB);
+             w.frame(0.01);
+         }},
+        {"object destroyed", [&] {
+             w.destroy(c);
+             w.frame(0.01);
+         }},
+        {"detached tree attached", [&] {
+             SceneObject& e = w.createDetached("E");
+             e.addComponent<Base>();
+             w.findComponents<Base>();  // cached while E is outside the scene
+             w.attach(e, &a);
+         }},
+    };
+    for (const auto& [what, change] : steps) {
+        w.findComponents<Base>();  // fill the cache before the change
+        w.findComponents<Base>(true);
+        change();
+        for (bool inactive : {false, true}) {
+            std::vector<Base*> expected = walk(inactive);
+            EXPECT_EQ(w.findComponents<Base>(inactive), expected) << what << ", inactive " << inactive;
+            EXPECT_EQ(w.findComponent<Base>(inactive), expected.empty() ? nullptr : expected.front()) << what;
+        }
+    }
+    SceneObject& f = w.createObject("F");
+    Derived& d = f.addComponent<Derived>();
+    EXPECT_EQ(f.component<Base>(), &d);
+    EXPECT_EQ(f.component<Pokeable>(), static_cast<Pokeable*>(&d));
+    EXPECT_EQ(w.findComponent<Pokeable>(), static_cast<Pokeable*>(&d));
+    f.addComponent<Base>();
+    EXPECT_EQ(f.component<Derived>(), &d);
+    EXPECT_EQ(f.componentsOfType<Base>().size(), 2u);
+    EXPECT_EQ(f.componentsOfType<Derived>().size(), 1u);
 }
 
 TEST(Ref, EmptyAfterDestroyAndNeverConfusedWithAReusedSlot) {

@@ -138,6 +138,42 @@ TEST_F(GlueWorld, MovedObjectsAreReadBack) {
     EXPECT_NEAR(lift.transform().position().z, 5.f, 1e-4);
 }
 
+// A static collider's pose is worked out again only when something it depends on changed;
+// each of those changes must still reach the physics world.
+TEST_F(GlueWorld, StaticColliderFollowsEveryChangeOfItsPose) {
+    struct Case {
+        const char* what;
+        float distance;  // from the origin along +z to the wall's near face afterwards
+        void (*change)(SceneObject& holder, SceneObject& wall, SceneObject& other, Collider& c);
+    };
+    const Case cases[] = {
+        {"nothing changed", 9.5f, [](SceneObject&, SceneObject&, SceneObject&, Collider&) {}},
+        {"its parent moved", 19.5f,
+         [](SceneObject& holder, SceneObject&, SceneObject&, Collider&) { holder.transform().setLocalPosition({0, 0, 10}); }},
+        {"its centre moved", 14.5f,
+         [](SceneObject&, SceneObject&, SceneObject&, Collider& c) { c.center = {0, 0, 5}; }},
+        {"moved under another parent", 29.5f,
+         [](SceneObject&, SceneObject& wall, SceneObject& other, Collider&) { wall.setParent(&other); }},
+    };
+    for (const auto& c : cases) {
+        World w;
+        PhysicsSystem p{w};
+        SceneObject& holder = w.createObject("holder");
+        SceneObject& other = w.createObject("other");
+        other.transform().setPosition({0, 0, 20});
+        SceneObject& wall = w.createObject("wall", &holder);
+        wall.transform().setLocalPosition({0, 0, 10});
+        auto& col = wall.addComponent<Collider>();
+        col.size = {20, 20, 1};
+        for (int i = 0; i < 3; ++i) w.frame(kStep);  // poses worked out and then skipped
+        c.change(holder, wall, other, col);
+        w.frame(kStep);
+        RaycastHit hit;
+        ASSERT_TRUE(raycast(w, {0, 0, 0}, {0, 0, 1}, 100, hit)) << c.what;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3) << c.what;
+    }
+}
+
 // A collider on a child belongs to the nearest ancestor body: it moves with it, and its
 // events reach both the child's and the body's components with the other collider.
 TEST_F(GlueWorld, ChildColliderEventsReachChildAndBody) {
