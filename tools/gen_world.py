@@ -775,9 +775,20 @@ def bus_stop(name, pos, yaw=0):
 
 
 def spot_marker(name, pos, color="#f5c518"):
-    """A floating arrow and light pillar over a parking spot; shown when its spot is active."""
-    o = obj(name, pos, parts=[part("cone", (0, 8, 0), (2.4, 3, 2.4), color, rot=(180, 0, 0), emissive=1.0),
-                              part("cylinder", (0, 4, 0), (0.6, 8, 0.6), color + "80", emissive=0.8)])
+    """The marker over a parking bay, shown when its bay is the next one: a downward arrow
+    that bobs 7 m up and a thin see-through beam under it, seen from streets away. It fades
+    as the vehicle draws near (SpotMarkerFade) and is gone well before the vehicle reaches the
+    bay, so it never hides the vehicle; there the bay's painted lines guide. Child 0 is the
+    arrow (the part that bobs). Single meshes, so the fade can change their colour's alpha."""
+    arrow = obj("Arrow", (0, 7, 0), rot=(180, 0, 0), mesh="cone", color=color + "e0")
+    arrow["scale"] = [1.6, 2.0, 1.6]
+    arrow["components"][0]["emissive"] = 0.8
+    arrow["components"][0]["castShadow"] = False
+    beam = obj("Beam", (0, 3, 0), mesh="cylinder", color=color + "50")
+    beam["scale"] = [0.18, 6.0, 0.18]
+    beam["components"][0]["emissive"] = 0.6
+    beam["components"][0]["castShadow"] = False
+    o = obj(name, pos, children=[arrow, beam], extra=[{"type": "SpotMarkerFade"}])
     o["active"] = False
     return o
 
@@ -1058,11 +1069,11 @@ def level_9():
     # spot and belongs to its marker, which the parking shows only once the passengers are
     # being picked up, so no fare is asked of an empty car.
     drop_marker = spot_marker("Points2", b)
-    drop_marker["children"] = [
+    drop_marker["children"].append(
         obj("FareZone", (0, 1.95, -12), collider=box_collider((0, 0, 0), (8, 4, 16), trigger=True),
             extra=[{"type": "WarningZone", "banner": "Level_9/LevelUI/WarningBanner",
                     "message": "Your passengers want to pay the fare", "opensAlternativeRing": True,
-                    "alternativeRing": "Level_9/FareCollector/FareDialog"}])]
+                    "alternativeRing": "Level_9/FareCollector/FareDialog"}]))
     kids = [obj("ParkingPos1", a), obj("ParkingPos2", b),
             spot_marker("Points1", a), drop_marker,
             env("env_hills", (0, 0, -700)), env("env_town", name="Town"), env("env_forest_east", (-900, 0, -900)),
