@@ -15,7 +15,7 @@ namespace {
 
 using namespace names;
 
-constexpr float kFlatTop = 0.1f;     ///< m: painted parts lie this close to the ground or closer
+constexpr float kFlatTop = 0.25f;    ///< m: painted parts lie this close to the ground or closer
 constexpr float kLineSlack = 0.25f;  ///< m a line may sit off the volume's edge
 
 glm::vec3 vec3Of(const data::Json& j, glm::vec3 fallback) {

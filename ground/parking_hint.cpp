@@ -14,8 +14,9 @@ ParkingFault parkingFault(const BayFit& fit) {
     if (beside || fit.skewDegrees > kSkewLimitDegrees) return ParkingFault::Angle;
     if (frontOut && !backOut) return ParkingFault::TooFar;
     if (backOut && !frontOut) return ParkingFault::NotFarEnough;
-    // Both ends out past the two bay ends: the vehicle is longer than the bay.
-    return ParkingFault::Angle;
+    // Both ends out along the bay: the body is in the volume but the ends have not reached it
+    // yet (the first moment of driving in) or the vehicle is longer than the bay.
+    return fit.ahead > 0.f ? ParkingFault::TooFar : ParkingFault::NotFarEnough;
 }
 
 const char* parkingHintText(ParkingFault fault) {
@@ -49,6 +50,13 @@ BayFit measureBayFit(const sky::Collider& bay, const sky::SceneObject& vehicle,
     };
     fit.frontBeside = beside(frontEnd);
     fit.backBeside = beside(backEnd);
+    if (frontEnd && backEnd) {
+        const glm::vec3 middle = 0.5f * (frontEnd->transform().position() + backEnd->transform().position());
+        glm::vec3 gap = middle - frame.transformPoint(bay.center);
+        glm::vec3 facing = vehicle.transform().forward();
+        gap.y = facing.y = 0;
+        fit.ahead = glm::dot(gap, glm::length(facing) > 1e-4f ? glm::normalize(facing) : facing);
+    }
     glm::vec3 heading = frame.inverseTransformDirection(vehicle.transform().forward());
     heading.y = 0;
     if (glm::length(heading) > 1e-4f) {

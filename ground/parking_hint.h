@@ -25,6 +25,9 @@ struct BayFit {
     bool frontBeside = false;  ///< the front end, when out, is out over a side line
     bool backBeside = false;
     float skewDegrees = 0.f;   ///< angle between the vehicle and the bay's axis, 0 to 90
+    /// How far (m) the middle between the ends lies ahead of the bay's centre, along the way
+    /// the vehicle faces: below 0 it has not come far enough.
+    float ahead = 0.f;
 };
 
 /// Vehicles askew by more than this are told to straighten up even with both ends at the lines.

@@ -24,9 +24,10 @@ TEST(ParkingHint, EachFaultHasItsText) {
         {{true, false, false, false, 12.f}, ParkingFault::Angle, "STRAIGHTEN UP"},
         {{false, false, true, true, 2.f}, ParkingFault::Offset, "MOVE INTO THE BAY"},
         {{false, false, true, true, 30.f}, ParkingFault::Angle, "STRAIGHTEN UP"},
-        // Out past both ends: longer than the bay, nothing a move fixes; straighten is the
-        // one advice that can help (a diagonal stance reads as this).
-        {{false, false, false, false, 0.f}, ParkingFault::Angle, "STRAIGHTEN UP"},
+        // Both ends out along the bay (just driving in, or longer than the bay): where the
+        // vehicle's middle is says which way.
+        {{false, false, false, false, 0.f, -4.f}, ParkingFault::NotFarEnough, "MOVE FORWARD"},
+        {{false, false, false, false, 0.f, 4.f}, ParkingFault::TooFar, "BACK UP"},
     };
     for (const Case& c : cases) {
         const ParkingFault f = parkingFault(c.fit);
@@ -90,6 +91,8 @@ TEST_F(BayFitTest, ReadsTheFaultFromThePlace) {
     EXPECT_EQ(place(0, 2.8f, 0, false, false), ParkingFault::Offset);
     EXPECT_EQ(place(0, 0, 25, false, false), ParkingFault::Angle);
     EXPECT_EQ(place(-2, 0, 12, true, false), ParkingFault::Angle) << "askew and short";
+    EXPECT_EQ(place(-9, 0, 0, false, false), ParkingFault::NotFarEnough) << "driving in";
+    EXPECT_EQ(place(-9, 0, 180, false, false), ParkingFault::TooFar) << "the bay is behind it";
     // Nose first or tail first, the bay is straight either way.
     EXPECT_EQ(place(0, 0, 180, true, true), ParkingFault::None);
     EXPECT_NEAR(measureBayFit(*bay, *bus, front, true, back, true).skewDegrees, 0.f, 1e-3f);

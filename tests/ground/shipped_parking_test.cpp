@@ -2,6 +2,7 @@
 // bar shows at every stop, the marker over a bay is gone by the time the vehicle stands in it,
 // and the vehicle camera looks back while the camper reverses into its bay.
 // SKY_GROUND_SHOTS=DIR also draws the game and writes screenshots of these moments there.
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -43,6 +44,8 @@ struct Shots {
         if (!dir || !taken.insert(name).second) return;
         std::filesystem::create_directories(dir);
         h.screenshot(std::filesystem::path(dir) / (name + ".png"));
+        std::printf("%s.png at frame %lld\n", name.c_str(),
+                    static_cast<long long>(h.world().time().frameCount));
     }
 };
 
