@@ -2,6 +2,7 @@
 // bar shows at every stop, the marker over a bay is gone by the time the vehicle stands in it,
 // and the vehicle camera looks back while the camper reverses into its bay.
 // SKY_GROUND_SHOTS=DIR also draws the game and writes screenshots of these moments there.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -108,11 +109,16 @@ TEST(ShippedParking, TheCameraLooksBackWhileTheCamperReverses) {
     Harness h(skyportGame(), options());
     Shots shots{h, {}};
     bool lookedBack = false;
+    float closest = 1e9f;  // m across the ground from the car, while the camera follows
     const bool completed = playLevel(h, 8, [&] {
         const VehicleCamera* cam = h.world().findComponent<VehicleCamera>();
         GameplayController* gsh = GameplayController::instance.get();
         const SceneObject* v = gsh ? gsh->playerVehicle.get() : nullptr;
-        if (!cam || !v || !cam->reversing()) return;
+        if (!cam || !v || !cam->usable) return;
+        glm::vec3 across = cam->transform().position() - v->transform().position();
+        across.y = 0;
+        closest = std::min(closest, glm::length(across));
+        if (!cam->reversing()) return;
         // Looking back: the camera stands ahead of the car's nose, facing the way it backs.
         const glm::vec3 toCamera = cam->transform().position() - v->transform().position();
         if (glm::dot(toCamera, v->transform().forward()) > 0.f &&
@@ -123,6 +129,8 @@ TEST(ShippedParking, TheCameraLooksBackWhileTheCamperReverses) {
     });
     EXPECT_TRUE(completed);
     EXPECT_TRUE(lookedBack);
+    // Turning round, the camera swings about the car at its distance, never over its roof.
+    EXPECT_GT(closest, 6.f);
 }
 
 }  // namespace
