@@ -56,6 +56,7 @@ inline constexpr const char* kTimer = "LevelCountdown";
 inline constexpr const char* kFlipBook = "FlipBook";
 inline constexpr const char* kShowHide = "OffscreenHider";
 inline constexpr const char* kLevelEnvironment = "LevelEnvironment";
+inline constexpr const char* kSpotMarkerFade = "SpotMarkerFade";
 
 // Tags.
 inline constexpr const char* kTagRing = "Ring";

@@ -34,6 +34,16 @@ std::vector<Rule> controlRules();
 std::vector<Rule> referenceRules();
 std::vector<Rule> levelRules();
 std::vector<Rule> linkRules();
+std::vector<Rule> bayRules();
+
+/// How far a vehicle template's end triggers reach (length, m) and its widest body (m).
+struct VehicleFootprint {
+    float length = 0.f, width = 0.f;
+};
+VehicleFootprint vehicleFootprint(const data::Json& vehicleTemplate);
+/// What is wrong with a parking-bay template for that vehicle; empty when it is painted and
+/// sized to it.
+std::vector<std::string> bayFaults(const data::Json& bayTemplate, const VehicleFootprint& vehicle);
 
 /// True when every inactive object from `o` up to its root can be switched on by something
 /// (it, its parent or its grandparent is pointed at by a field or call of the scene), and no

@@ -9,6 +9,7 @@
 #include "ground/vehicle_parking.h"
 #include "ground/vehicle_speedometer.h"
 #include "ground/spot_entry.h"
+#include "ground/spot_marker_fade.h"
 #include "ground/parking_panel.h"
 #include "ground/passenger_boarding.h"
 #include "ground/reverse_parking_gate.h"
@@ -23,6 +24,7 @@ void registerGroundComponents(sky::data::Registry& registry) {
     registry.add<BoardingPoint>();
     registry.add<VehicleParking>();
     registry.add<SpotEntry>();
+    registry.add<SpotMarkerFade>();
     registry.add<ParkingPanel>();
     registry.add<PassengerBoarding>();
     registry.add<RespawnZone>();

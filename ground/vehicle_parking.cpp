@@ -8,6 +8,7 @@
 #include "core/hierarchy.h"
 #include "ground/vehicle_end.h"
 #include "ground/spot_entry.h"
+#include "ground/parking_hint.h"
 #include "ground/parking_panel.h"
 
 namespace {
@@ -73,16 +74,32 @@ void VehicleParking::placeSpot() {
     }
 }
 
+// Entering a bay starts its fill from empty. The bar's track comes back too: a finished parking
+// hid it, and the next stop of a passenger level would otherwise fill an invisible bar.
 void VehicleParking::onTriggerEnter(sky::Collider& other) {
     if (!other.object().compareTag(kSpotTag)) return;
-    if (auto* image = fillImage.get()) image->setFillAmount(0);
+    if (auto* image = fillImage.get()) {
+        image->setFillAmount(0);
+        sky::setActive(image->object().parent(), true);
+    }
 }
 
-const char* VehicleParking::parkingHint(bool frontInside, bool backInside) {
-    if (frontInside && backInside) return nullptr;
-    if (frontInside) return "Drive forward a little";
-    if (backInside) return "Back up a little";
-    return "Straighten up in the bay";
+void VehicleParking::hintAt(const sky::Collider& bay, bool front, bool back) {
+    if (front && back) {
+        showHint(nullptr);
+        return;
+    }
+    // A camper that went in nose first is told "Wrong Parking" by its latch; no hint over it.
+    if (!simpleParking) {
+        const SpotEntry* latch = nullptr;
+        if (const sky::SceneObject* spot = bay.object().parent()) {
+            for (const sky::SceneObject* c : spot->children())
+                if (!latch) latch = c->component<SpotEntry>();
+        }
+        if (!latch || !latch->backEntered) return;
+    }
+    const BayFit fit = measureBayFit(bay, object(), frontEnd.get(), front, backEnd.get(), back);
+    showHint(parkingHintText(parkingFault(fit)));
 }
 
 // The hint replaces the notification while the vehicle stands in the spot but not wholly in
@@ -135,9 +152,9 @@ void VehicleParking::onTriggerStay(sky::Collider& other) {
     if (other.object().compareTag(kSpotTag)) {
         sky::ui::Image* image = fillImage.get();
         if (image) image->setEnabled(true);
-        if (!simpleParking) return;
         const bool front = endInside(frontEnd), back = endInside(backEnd);
-        showHint(parkingHint(front, back));
+        if (simpleParking || reverseParking) hintAt(other, front, back);
+        if (!simpleParking) return;
         if (!front || !back) return;
         if (!fill()) return;
         hideFullIndicator();

@@ -52,11 +52,9 @@ public:
     void onTriggerExit(sky::Collider& other) override;
     bool wantsUpdate() const override { return false; }
 
-    /// What the player is told while the fill is held because an end is outside the spot;
-    /// nullptr when both ends are inside.
-    static const char* parkingHint(bool frontInside, bool backInside);
-
 private:
+    /// Says what is wrong while the vehicle stands in the bay volume but the fill waits.
+    void hintAt(const sky::Collider& bay, bool front, bool back);
     void showHint(const char* hint);
     bool hinting_ = false;
     std::string savedNotification_;

@@ -294,7 +294,11 @@ def terrain_height(lx, lz, size, height, noise_scale, seed, flat_centre, flat_si
     return h * height * lift * blend * blend
 
 
-def hills(name, flat_size=(300, 1800), seed=3, size=(5000, 5000), height=90, flat_centre=(0, 700), resolution=160):
+HILLS = dict(flat_size=(300, 1800), seed=3, size=(5000, 5000), height=90, flat_centre=(0, 700), resolution=160)
+
+
+def hills(name, flat_size=HILLS["flat_size"], seed=HILLS["seed"], size=HILLS["size"], height=HILLS["height"],
+          flat_centre=HILLS["flat_centre"], resolution=HILLS["resolution"]):
     """Rolling hills round a flat airfield. The collider is a height field sampled at the drawn
     mesh's vertices, so the hills an aeroplane sees are the hills it can hit; the level puts
     them under its obstacle root, which makes touching them a crash."""
@@ -314,6 +318,242 @@ def hills(name, flat_size=(300, 1800), seed=3, size=(5000, 5000), height=90, fla
                              "hillHeight": height, "noiseScale": 0.0025, "seed": seed,
                              "flatCentre": list(flat_centre), "flatSize": list(flat_size)}],
                children=[field])
+
+
+# ---------------------------------------------------------------------------------------------
+# Farmland: what a low-flying pilot reads speed and height from. Fields in the hills' flat
+# valleys, furrows on some, hedgerows along some field edges and trees in the hedges. Flat
+# fields are two-triangle planes; hedges are boxes and trees single cones, all merged into one
+# model without shadows (the renderer tiles it and simplifies the tiles with distance).
+
+FIELD_COLOURS = ["#6f9f45", "#7fae4f", "#5d8f3c", "#8fb85a", "#a7c46a",   # grass, young crops
+                 "#c9b458", "#d8c878", "#b59a55",                          # ripe crops
+                 "#8a6a45", "#7a5c3c"]                                     # ploughed
+HEDGE = "#3b6a31"
+TREE_COLOURS = ["#2f5f2c", "#3f7f3a", "#35703a"]
+
+
+def drawn_terrain(flat_size=HILLS["flat_size"], seed=HILLS["seed"], size=HILLS["size"], height=HILLS["height"],
+                  flat_centre=HILLS["flat_centre"], resolution=HILLS["resolution"]):
+    """The hills' drawn mesh (placed at the origin): its vertices under a rectangle, and its
+    height at a point; None where the mesh does not reach (the open ground's box lies there)."""
+    n = resolution + 1
+    cell = size[0] / resolution
+    grid = [[terrain_height(-0.5 * size[0] + j * cell, -0.5 * size[1] + i * cell, size, height, 0.0025, seed,
+                            flat_centre, flat_size) for j in range(n)] for i in range(n)]
+
+    class Mesh:
+        @staticmethod
+        def vertices(x0, z0, x1, z1):
+            j0, j1 = math.floor((x0 + 0.5 * size[0]) / cell), math.ceil((x1 + 0.5 * size[0]) / cell)
+            i0, i1 = math.floor((z0 + 0.5 * size[1]) / cell), math.ceil((z1 + 0.5 * size[1]) / cell)
+            if j0 < 0 or i0 < 0 or j1 >= n or i1 >= n:
+                return None
+            return [(-0.5 * size[0] + j * cell, -0.5 * size[1] + i * cell, grid[i][j])
+                    for i in range(i0, i1 + 1) for j in range(j0, j1 + 1)]
+
+        @staticmethod
+        def height(x, z):
+            fx, fz = (x + 0.5 * size[0]) / cell, (z + 0.5 * size[1]) / cell
+            j, i = math.floor(fx), math.floor(fz)
+            if j < 0 or i < 0 or j + 1 >= n or i + 1 >= n:
+                return None
+            u, v = fx - j, fz - i
+            return ((grid[i][j] * (1 - u) + grid[i][j + 1] * u) * (1 - v) +
+                    (grid[i + 1][j] * (1 - u) + grid[i + 1][j + 1] * u) * v)
+    return Mesh
+
+
+def fit_plane(points):
+    """Least-squares plane h = a + b x + c z through (x, z, h) points."""
+    n = len(points)
+    mx = sum(p[0] for p in points) / n
+    mz = sum(p[1] for p in points) / n
+    mh = sum(p[2] for p in points) / n
+    sxx = sum((p[0] - mx) ** 2 for p in points)
+    szz = sum((p[1] - mz) ** 2 for p in points)
+    sxz = sum((p[0] - mx) * (p[1] - mz) for p in points)
+    sxh = sum((p[0] - mx) * (p[2] - mh) for p in points)
+    szh = sum((p[1] - mz) * (p[2] - mh) for p in points)
+    det = sxx * szz - sxz * sxz
+    if abs(det) < 1e-9:
+        return mh, 0.0, 0.0, mx, mz
+    b = (sxh * szz - szh * sxz) / det
+    c = (szh * sxx - sxh * sxz) / det
+    return mh, b, c, mx, mz
+
+
+# What each place covers, relative to where a level puts it: rectangles (x0, x1, z0, z1) and
+# circles (x, z, r) that fields keep out of.
+PLACE_FOOTPRINTS = {
+    "env_airport": ([(-80, 230, -60, 1470)], []),
+    "env_airfield": ([(-80, 230, -60, 1070)], []),
+    "env_lake": ([(-650, -190, 1610, 1990)], []),
+    "env_city": ([(-220, 220, -190, 190)], []),
+    "env_valley_pass": ([(-1600, 1600, 2000, 3600)], []),
+    "env_forest_west": ([], [(-350, 600, 175)]),
+    "env_forest_east": ([], [(420, 1100, 155)]),
+    "env_forest_far": ([], [(-200, 2000, 235)]),
+    "env_mountains": ([], [(0, 3200, 900)]),
+}
+
+
+def footprints(children):
+    rects, circles = [], []
+    for c in children:
+        if c.get("template") not in PLACE_FOOTPRINTS:
+            continue
+        ox, _, oz = c.get("position", [0, 0, 0])
+        rs, cs = PLACE_FOOTPRINTS[c["template"]]
+        rects += [(x0 + ox, x1 + ox, z0 + oz, z1 + oz) for x0, x1, z0, z1 in rs]
+        circles += [(x + ox, z + oz, r) for x, z, r in cs]
+    return rects, circles
+
+
+def farmland(name, children, seed, area=(-1000, 1000, -900, 4000), cell=130):
+    """Fields over `area` around a level's places, on the flat ground of the hills placed at
+    the origin (or on the open ground beyond them)."""
+    rng = random.Random(seed)
+    mesh = drawn_terrain()
+    rects, circles = footprints(children)
+
+    def blocked(x0, x1, z0, z1):
+        for a0, a1, b0, b1 in rects:
+            if x0 < a1 and x1 > a0 and z0 < b1 and z1 > b0:
+                return True
+        for cx, cz, r in circles:
+            nx, nz = min(max(cx, x0), x1), min(max(cz, z0), z1)
+            if (nx - cx) ** 2 + (nz - cz) ** 2 < r * r:
+                return True
+        return False
+
+    fields, growth = [], []
+    gx = area[0]
+    while gx < area[1]:
+        gz = area[2]
+        while gz < area[3]:
+            w, d = cell * rng.uniform(0.8, 1.2), cell * rng.uniform(0.8, 1.2)
+            # One to three fields side by side in a farm's cell, split across its longer side.
+            k = rng.choice([1, 2, 2, 3])
+            for f in range(k):
+                if w > d:
+                    x0, x1, z0, z1 = gx + f * w / k, gx + (f + 1) * w / k, gz, gz + d
+                else:
+                    x0, x1, z0, z1 = gx, gx + w, gz + f * d / k, gz + (f + 1) * d / k
+                x0, x1, z0, z1 = x0 + 3, x1 - 3, z0 + 3, z1 - 3
+                if blocked(x0 - 10, x1 + 10, z0 - 10, z1 + 10):
+                    continue
+                ground = lay_field(mesh, (x0, x1, z0, z1))
+                if ground is not None:
+                    field_parts(fields, growth, rng, (x0, x1, z0, z1), ground, mesh)
+                elif rng.random() < 0.12:
+                    copse(growth, rng, mesh, (x0 + x1) / 2, (z0 + z1) / 2)
+            gz += d
+        gx += cell
+    for p in fields + growth:  # centimetres are plenty, and keep the level files small
+        for key in ("position", "scale", "rotation"):
+            if key in p:
+                p[key] = [round(v, 2) for v in p[key]]
+    # One model, so each of its 250 m tiles is one draw; no shadows (the shadow map covers only
+    # the ground right round the aeroplane, and hedges and trees cost less without).
+    land = obj(name, parts=fields + growth)
+    land["components"][0]["castShadow"] = False
+    return land
+
+
+# Fields lie on gentle ground only: a plane fitted to the terrain under the field, lifted clear
+# of its highest point. Steeper hillsides stay plain terrain.
+MAX_FIELD_SLOPE = 0.2
+MAX_FIELD_BUMP = 2.5  # m the terrain may stand off the fitted plane
+
+
+def lay_field(mesh, rect):
+    """The field's ground as (height at its centre, slope along x, slope along z), or None
+    where the terrain under it is too steep or uneven."""
+    x0, x1, z0, z1 = rect
+    cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+    under = mesh.vertices(x0, z0, x1, z1)
+    if under is None:
+        return (-0.4, 0.0, 0.0)  # beyond the hills: the open ground's flat top
+    a, b, c, mx, mz = fit_plane(under)
+    if abs(b) > MAX_FIELD_SLOPE or abs(c) > MAX_FIELD_SLOPE:
+        return None
+    plane = lambda x, z: a + b * (x - mx) + c * (z - mz)
+    bump = max(h - plane(x, z) for x, z, h in under)
+    if bump > MAX_FIELD_BUMP or min(h - plane(x, z) for x, z, h in under) < -MAX_FIELD_BUMP:
+        return None
+    return (plane(cx, cz) + bump, b, c)
+
+
+def ground_height(mesh, x, z):
+    h = mesh.height(x, z)
+    return -0.4 if h is None else h
+
+
+def field_parts(fields, growth, rng, rect, ground, mesh):
+    x0, x1, z0, z1 = rect
+    cx, cz, w, d = (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0
+    base, bx, bz = ground
+    tilt = (-math.degrees(math.atan(bz)), 0, math.degrees(math.atan(bx)))
+    at = lambda x, z, lift: (x, base + bx * (x - cx) + bz * (z - cz) + lift, z)
+    colour = rng.choice(FIELD_COLOURS)
+    fields.append(part("plane", at(cx, cz, 0.3), (w, 1, d), colour, rot=tilt))
+    if colour in FIELD_COLOURS[5:] and rng.random() < 0.5:
+        # Furrows or tramlines: darker stripes along the field, the surest speed cue low down.
+        along_x = rng.random() < 0.5
+        n = rng.randint(3, 5)
+        for i in range(n):
+            t = (i + 0.5) / n
+            if along_x:
+                fields.append(part("plane", at(cx, z0 + t * d, 0.38), (w - 4, 1, 2.2), shade(colour, 0.8), rot=tilt))
+            else:
+                fields.append(part("plane", at(x0 + t * w, cz, 0.38), (2.2, 1, d - 4), shade(colour, 0.8), rot=tilt))
+    for side in range(4):
+        if rng.random() > 0.15:
+            continue
+        if side < 2:
+            z = z0 - 1.5 if side == 0 else z1 + 1.5
+            ends = [(x0, z), (x1, z)]
+            line = [(x0 + t, z) for t in frange(rng.uniform(8, 30), w, rng.uniform(30, 55))]
+            size = (w, 1.6)
+        else:
+            x = x0 - 1.5 if side == 2 else x1 + 1.5
+            ends = [(x, z0), (x, z1)]
+            line = [(x, z0 + t) for t in frange(rng.uniform(8, 30), d, rng.uniform(30, 55))]
+            size = (1.6, d)
+        # A hedge stands from the lower end's ground to 2.2 m above the higher end's.
+        low = min(ground_height(mesh, *e) for e in ends + [((ends[0][0] + ends[1][0]) / 2, (ends[0][1] + ends[1][1]) / 2)])
+        high = max(ground_height(mesh, *e) for e in ends)
+        mid = ((ends[0][0] + ends[1][0]) / 2, (ends[0][1] + ends[1][1]) / 2)
+        growth.append(part("box", (mid[0], (low - 0.3 + high + 2.2) / 2, mid[1]),
+                           (size[0], high + 2.2 - (low - 0.3), size[1]), HEDGE))
+        for tx, tz in line:
+            if rng.random() < 0.25:
+                h = rng.uniform(7, 12)
+                r = h * rng.uniform(0.45, 0.6)
+                y = ground_height(mesh, tx, tz) - 0.3
+                growth.append(part("cone", (tx, y + h / 2, tz), (r, h, r), rng.choice(TREE_COLOURS)))
+
+
+def copse(growth, rng, mesh, x, z):
+    """A few trees together on a hillside too steep for a field."""
+    for _ in range(rng.randint(2, 4)):
+        tx, tz = x + rng.uniform(-25, 25), z + rng.uniform(-25, 25)
+        h = rng.uniform(8, 14)
+        r = h * rng.uniform(0.45, 0.6)
+        y = ground_height(mesh, tx, tz) - 0.5
+        growth.append(part("cone", (tx, y + h / 2, tz), (r, h, r), rng.choice(TREE_COLOURS)))
+
+
+def frange(start, stop, step):
+    while start < stop:
+        yield start
+        start += step
+
+
+def shade(colour, k):
+    r, g, b = (int(colour[i:i + 2], 16) for i in (1, 3, 5))
+    return "#%02x%02x%02x" % (int(r * k), int(g * k), int(b * k))
 
 
 def mountains(name, centre, count, seed, spread=600, base=(200, 420), snow=True):
@@ -662,6 +902,9 @@ def ground_plane(color="#6a9a4c", driven=False):
 
 
 def level_root(n, start, children, ground="#6a9a4c", driven=False):
+    if not driven and any(c.get("template") == "env_hills" and not any(c.get("position", [0, 0, 0]))
+                          for c in children):
+        children = children + [farmland("Farmland", children, seed=100 + n)]
     root = obj("Level_%d" % n, children=[start, ground_plane(ground, driven)] + children)
     root["active"] = True
     return root
@@ -775,9 +1018,20 @@ def bus_stop(name, pos, yaw=0):
 
 
 def spot_marker(name, pos, color="#f5c518"):
-    """A floating arrow and light pillar over a parking spot; shown when its spot is active."""
-    o = obj(name, pos, parts=[part("cone", (0, 8, 0), (2.4, 3, 2.4), color, rot=(180, 0, 0), emissive=1.0),
-                              part("cylinder", (0, 4, 0), (0.6, 8, 0.6), color + "80", emissive=0.8)])
+    """The marker over a parking bay, shown when its bay is the next one: a downward arrow
+    that bobs 7 m up and a thin see-through beam under it, seen from streets away. It fades
+    as the vehicle draws near (SpotMarkerFade) and is gone well before the vehicle reaches the
+    bay, so it never hides the vehicle; there the bay's painted lines guide. Child 0 is the
+    arrow (the part that bobs). Single meshes, so the fade can change their colour's alpha."""
+    arrow = obj("Arrow", (0, 7, 0), rot=(180, 0, 0), mesh="cone", color=color + "e0")
+    arrow["scale"] = [1.6, 2.0, 1.6]
+    arrow["components"][0]["emissive"] = 0.8
+    arrow["components"][0]["castShadow"] = False
+    beam = obj("Beam", (0, 3, 0), mesh="cylinder", color=color + "50")
+    beam["scale"] = [0.18, 6.0, 0.18]
+    beam["components"][0]["emissive"] = 0.6
+    beam["components"][0]["castShadow"] = False
+    o = obj(name, pos, children=[arrow, beam], extra=[{"type": "SpotMarkerFade"}])
     o["active"] = False
     return o
 
@@ -1058,11 +1312,11 @@ def level_9():
     # spot and belongs to its marker, which the parking shows only once the passengers are
     # being picked up, so no fare is asked of an empty car.
     drop_marker = spot_marker("Points2", b)
-    drop_marker["children"] = [
+    drop_marker["children"].append(
         obj("FareZone", (0, 1.95, -12), collider=box_collider((0, 0, 0), (8, 4, 16), trigger=True),
             extra=[{"type": "WarningZone", "banner": "Level_9/LevelUI/WarningBanner",
                     "message": "Your passengers want to pay the fare", "opensAlternativeRing": True,
-                    "alternativeRing": "Level_9/FareCollector/FareDialog"}])]
+                    "alternativeRing": "Level_9/FareCollector/FareDialog"}]))
     kids = [obj("ParkingPos1", a), obj("ParkingPos2", b),
             spot_marker("Points1", a), drop_marker,
             env("env_hills", (0, 0, -700)), env("env_town", name="Town"), env("env_forest_east", (-900, 0, -900)),

@@ -240,6 +240,50 @@ TEST_F(Broken, WarningZoneThatOpensNothing) {
                 "/Levels/Level_4/Rings/Ring (Alt): a ring off the course that nothing opens");
 }
 
+// The shipped bays fit their vehicles; a bay with a line or its surface missing, or sized for
+// another vehicle, is reported.
+TEST(Bays, PaintedAndSizedToTheirVehicle) {
+    data::AssetLibrary assets{SKY_TEST_ASSETS};
+    auto tree = [&](const char* name) {
+        const data::Json* t = assets.templateTree(name);
+        EXPECT_NE(t, nullptr) << name;
+        return t ? *t : data::Json::object();
+    };
+    const VehicleFootprint bus = vehicleFootprint(tree("bus"));
+    const VehicleFootprint car = vehicleFootprint(tree("car"));
+    const VehicleFootprint camper = vehicleFootprint(tree("car_trailer"));
+    EXPECT_NEAR(bus.length, 12.0f, 0.01f);
+    EXPECT_NEAR(camper.length, 10.7f, 0.01f) << "the camper's back end is on the camper";
+    EXPECT_TRUE(bayFaults(tree("parking_spot_bus"), bus).empty());
+    EXPECT_TRUE(bayFaults(tree("parking_spot"), car).empty());
+    EXPECT_TRUE(bayFaults(tree("parking_spot_trailer"), camper).empty());
+
+    auto has = [](const std::vector<std::string>& faults, const std::string& text) {
+        for (const auto& f : faults)
+            if (f.find(text) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(has(bayFaults(tree("parking_spot_bus"), car), "13.5 m long for a vehicle of 4.5 m"));
+    EXPECT_TRUE(has(bayFaults(tree("parking_spot"), bus), "6.0 m long for a vehicle of 12.0 m"));
+
+    // Without its left side line (the part at x = -1.8 along the bay).
+    data::Json noLine = tree("parking_spot_bus");
+    auto& parts = noLine["components"][0]["parts"];
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i]["position"][0].get<float>() < -1.7f) {
+            parts.erase(i);
+            break;
+        }
+    }
+    EXPECT_TRUE(has(bayFaults(noLine, bus), "no painted line along each side"));
+    // Lines lifted off the ground (a sign, not paint) do not count.
+    data::Json lifted = tree("parking_spot_bus");
+    for (auto& p : lifted["components"][0]["parts"]) p["position"][1] = 1.0;
+    const auto liftedFaults = bayFaults(lifted, bus);
+    EXPECT_TRUE(has(liftedFaults, "no painted surface"));
+    EXPECT_TRUE(has(liftedFaults, "across the bay's end"));
+}
+
 TEST(Links, OnlyRealAddressesThePlatformOpens) {
     struct Case {
         const char* url;

@@ -86,21 +86,33 @@ TEST_F(ParkingTest, OneEndOutsidePausesTheFill) {
 }
 
 // While an end is outside the spot the fill waits and the notification says what to do; it comes
-// back as it was once both ends are in.
-TEST_F(ParkingTest, AHeldFillSaysWhatIsWrong) {
+// back as it was once both ends are in, or once the vehicle leaves.
+TEST_F(ParkingTest, AHeldFillSaysWhatIsWrongAndTheNoticeComesBack) {
     build(LevelConfig{});
     sky::Collider& volume = *spotVolume();
+    // The vehicle stands straight on the bay's axis, its ends 4 m either side of the centre
+    // (the bay is 9 m long): an end reported outside is out past a bay end.
+    vehicle->transform().setPosition(volume.object().transform().position());
+    front->transform().setLocalPosition({0, 0, 4});
+    back->transform().setLocalPosition({0, 0, -4});
     notice->setText("Drive to the marked spot");
     struct Case {
         bool front, back;
         const char* text;
     };
-    for (Case c : {Case{true, false, "Drive forward a little"}, {false, true, "Back up a little"},
-                   {false, false, "Straighten up in the bay"}, {true, true, "Drive to the marked spot"}}) {
+    for (Case c : {Case{true, false, "MOVE FORWARD"}, {false, true, "BACK UP"},
+                   {true, true, "Drive to the marked spot"}}) {
         endsInside(volume, c.front, c.back);
         stays(volume, 2);
         EXPECT_EQ(notice->text, c.text) << c.front << c.back;
     }
+    // Askew: the front end swings out over the side line.
+    vehicle->transform().setLocalEulerDegrees({0, 40, 0});
+    endsInside(volume, false, true);
+    stays(volume, 2);
+    EXPECT_EQ(notice->text, "STRAIGHTEN UP");
+    parking->onTriggerExit(volume);
+    EXPECT_EQ(notice->text, "Drive to the marked spot");
 }
 
 TEST_F(ParkingTest, TheLatchRemembersWhichEndEnteredFirst) {
@@ -228,8 +240,10 @@ TEST_F(ParkingTest, AfterTheHandOverTheSecondSpotCompletesTheLevel) {
     stays(first, 113);
     run(0.6);
     sky::Collider& second = *spotVolume();
+    EXPECT_FALSE(fillImage->object().parent()->activeSelf()) << "the first finish hid the bar";
+    parking->onTriggerEnter(second);
+    EXPECT_TRUE(fillImage->object().parent()->activeSelf()) << "the second stop shows its bar";
     endsInside(second, true, true);
-    fillImage->setFillAmount(0);
     stays(second, 113);
     EXPECT_TRUE(gsh().levelEnded);
     EXPECT_FALSE(second.enabled());

@@ -66,7 +66,22 @@ void VehicleCamera::onLateUpdate() {
     if (!goal(p, l)) return;
     float dt = static_cast<float>(world().time().unscaledDeltaTime);
     float k = 1.f - std::exp(-followRate * dt);
-    aim(glm::mix(transform().position(), p, k), l);
+    aim(orbitTowards(p, k), l);
+}
+
+// Closes on the goal round the vehicle: the angle about it, the distance across the ground and
+// the height each move a share k of the way. Turning to look back while the vehicle reverses
+// swings the camera round at its distance instead of through the vehicle's roof.
+glm::vec3 VehicleCamera::orbitTowards(const glm::vec3& goalPosition, float k) const {
+    const glm::vec3 centre = playerVehicle->transform().position();
+    const glm::vec3 from = transform().position() - centre, to = goalPosition - centre;
+    const float fromLength = std::hypot(from.x, from.z), toLength = std::hypot(to.x, to.z);
+    if (fromLength < 0.5f || toLength < 0.5f) return glm::mix(transform().position(), goalPosition, k);
+    const float a0 = std::atan2(from.z, from.x);
+    const float turn = std::remainder(std::atan2(to.z, to.x) - a0, 2.f * glm::pi<float>());
+    const float a = a0 + turn * k;
+    const float length = glm::mix(fromLength, toLength, k);
+    return centre + glm::vec3(std::cos(a) * length, glm::mix(from.y, to.y, k), std::sin(a) * length);
 }
 
 SKY_REGISTER_COMPONENT(VehicleCamera, [](data::TypeBuilder<VehicleCamera>& t) {

@@ -37,6 +37,7 @@ private:
     bool reversing_ = false;
     glm::vec3 lastVehicle_{0.f};
     void aim(const glm::vec3& position, const glm::vec3& lookAt);
+    glm::vec3 orbitTowards(const glm::vec3& goalPosition, float k) const;
 };
 
 }  // namespace sky
