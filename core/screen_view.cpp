@@ -18,13 +18,12 @@ std::optional<glm::vec2> seenAt(World& world, const glm::vec3& point) {
     if (!camera) return std::nullopt;
     const Transform& view = camera->transform();
     glm::vec3 local = glm::inverse(view.rotation()) * (point - view.position());
-    // The renderer turns cameras round to look down -z: an object's +z is ahead of it and
-    // its +x to the viewer's left.
+    // A camera's +z is ahead of it, its +x to the right and its +y up, as on the screen.
     if (local.z <= 0.1f) return std::nullopt;
     const glm::vec2 half = screenHalf(world);
     const float tanHalf = std::tan(camera->fieldOfView * 0.5f * 3.14159265f / 180.f);
     const float aspect = half.x / std::max(1.f, half.y);
-    return glm::vec2(-local.x / (local.z * tanHalf * aspect) * half.x, local.y / (local.z * tanHalf) * half.y);
+    return glm::vec2(local.x / (local.z * tanHalf * aspect) * half.x, local.y / (local.z * tanHalf) * half.y);
 }
 
 std::optional<glm::vec2> elementAt(World& world, SceneObject* element) {

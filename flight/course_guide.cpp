@@ -83,9 +83,7 @@ void CourseGuide::onLateUpdate() {
     if (!camera || !rect) return;
     const sky::Transform& view = camera->transform();
     glm::vec3 local = glm::inverse(view.rotation()) * (target->transform().position() - view.position());
-    // Right-handed with +z ahead: an object's +x is to the viewer's left, so the screen's right
-    // is the camera's -x (the renderer turns cameras round to look down -z).
-    local.x = -local.x;
+    // The camera's +x is the screen's right, +y up and +z ahead.
     // The marker's parent fills the canvas: the canvas is the window scaled to canvas units.
     const sky::ui::Canvas* canvas = nullptr;
     for (sky::SceneObject* o = m; o && !canvas; o = o->parent()) canvas = o->component<sky::ui::Canvas>();

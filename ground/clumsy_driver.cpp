@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/input/input.h"
@@ -14,6 +16,12 @@
 #include "gameplay/gameplay_controller.h"
 
 namespace {
+
+/// Whether a shown notice contains a phrase, whatever its letters' case ("BACK UP", "Back up").
+bool containsWord(std::string text, const std::string& lowerPhrase) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text.find(lowerPhrase) != std::string::npos;
+}
 
 constexpr float kDeg = 3.14159265f / 180.f;
 constexpr double kDecisionSeconds = 0.1;
@@ -129,9 +137,9 @@ void ClumsyDriver::act(const View& v, double now) {
     const float gap = depression(v.middle) - depression(v.bayMiddle);  // > 0: the bay is further on
     // In the bay with the bar moving or waiting on a hint: stand still, or nudge as it says.
     if (v.fill && *v.fill > 0.f) {
-        if (v.notice.find("forward") != std::string::npos && v.speed < 2) {
+        if (containsWord(v.notice, "forward") && v.speed < 2) {
             keys_.press(world(), bound("Accelerate", sky::Key::W), now, 0.1);
-        } else if (v.notice.find("Back up") != std::string::npos && v.speed < 2) {
+        } else if (containsWord(v.notice, "back up") && v.speed < 2) {
             keys_.press(world(), bound("Reverse", sky::Key::S), now, 0.1);
         } else if (v.speed > 0.5f) {
             keys_.press(world(), bound("Brake", sky::Key::Space), now, 0.2);

@@ -28,7 +28,8 @@ glm::mat4 Camera::viewMatrix() const {
 
 glm::mat4 Camera::projectionMatrix(float viewportAspect) const {
     const float a = aspect > 0.0f ? aspect : (viewportAspect > 0.0f ? viewportAspect : 1.0f);
-    return glm::perspective(glm::radians(fovYDegrees), a, nearPlane, farPlane);
+    const glm::mat4 p = glm::perspective(glm::radians(fovYDegrees), a, nearPlane, farPlane);
+    return mirrored ? glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f)) * p : p;
 }
 
 Frustum::Frustum(const glm::mat4& m) {

@@ -16,6 +16,9 @@ struct Camera {
     float nearPlane = 0.3f;
     float farPlane = 3000.0f;
     float aspect = 0.0f;  ///< width / height; 0 takes it from the viewport
+    /// Draws +x on the screen's right while looking down +z, as the scenes' own axes read
+    /// (+x right, +y up, +z ahead): the projection mirrors x, and front faces wind clockwise.
+    bool mirrored = false;
 
     static Camera lookAt(const glm::vec3& eye, const glm::vec3& target,
                          const glm::vec3& up = {0.0f, 1.0f, 0.0f}, float fovYDegrees = 60.0f);

@@ -81,6 +81,7 @@ GlRenderer::ShadowInfo GlRenderer::drawShadows(const FrameDesc& frame, const Cul
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);  // the light's view is not mirrored
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     shadowProgram_.use();
@@ -211,6 +212,8 @@ void GlRenderer::drawMeshes(const FrameDesc& frame, const CulledView& view,
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    // A mirrored projection turns the meshes' counter-clockwise front faces clockwise.
+    glFrontFace(view.view->camera.mirrored ? GL_CW : GL_CCW);
     glDisable(GL_BLEND);
     transparent_.clear();
     opaque_.clear();

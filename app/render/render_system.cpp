@@ -404,6 +404,9 @@ void RenderSystem::render(World& world) {
         view.camera.position = camPos = cam->transform().position();
         cameraPosition_ = camPos;
         view.camera.rotation = toRendererCamera(cam->transform().rotation());
+        // Turned round, a scene camera would show an object's +x (its right) on the left:
+        // the scenes are laid out with +x to the right of +z ahead and +y up.
+        view.camera.mirrored = true;
         view.camera.fovYDegrees = cam->fieldOfView;
         view.camera.nearPlane = cam->nearClip;
         view.camera.farPlane = cam->farClip;
