@@ -273,6 +273,62 @@ def throttle_bar(b, path, shots):
           % (before.get("throttle", 0), plane.get("throttle", 0)))
 
 
+BRAKE = "/GameUI/Controls/FlightThrottle/BrakeButton"
+
+
+def brake_with_second_finger(b, path, name, shots):
+    """One finger holds the brake while another pushes the joystick, or slides the throttle bar
+    down to idle: the game sees both at once (on the bar, the aeroplane slows), and lifting the
+    second finger leaves the brake held."""
+    if not check(wait_object_active(b, BRAKE, 5), "the brake button is on screen beside the %s" % name):
+        return
+    bx, by = centre(obj(b, BRAKE))
+    x, y, w, h = obj(b, path)["rect"]
+    stick = name == "joystick"
+    start = (x + w / 2, y + h / 2) if stick else (x + w / 2, y + h * 0.1)
+    end = (start[0] + w * 0.45, start[1] - w * 0.45) if stick else (x + w / 2, y + h * 0.98)
+    b.touch("touchStart", [(bx, by, 3)])
+    time.sleep(0.3)
+    braking = state(b)["aeroplane"] or {}
+    b.touch("touchStart", [(bx, by, 3), (start[0], start[1], 4)])
+    for i in range(1, 9):
+        f = i / 8
+        b.touch("touchMove", [(bx, by, 3), (start[0] + (end[0] - start[0]) * f, start[1] + (end[1] - start[1]) * f, 4)])
+        time.sleep(0.05)
+    time.sleep(0.5)
+    both = state(b)
+    shot(b, shots, "6-brake-and-%s.png" % name.replace(" ", "-"))
+    # The second finger lifts; the brake finger stays down.
+    b.touch("touchMove", [(bx, by, 3)])
+    time.sleep(0.5)
+    one = state(b)
+    if not stick:
+        # Held until the aeroplane has all but stopped, so the level goes on from a standstill.
+        try:
+            b.wait_for("(%s.aeroplane || {}).speed < 3" % STATE_JS, 15)
+        except TimeoutError:
+            pass
+    b.touch("touchEnd", [])
+    time.sleep(0.3)
+    none = state(b)
+    plane, after = both["aeroplane"] or {}, one["aeroplane"] or {}
+    if stick:
+        moved = both["axes"]["Horizontal"] > 0.5 and abs(plane.get("roll", 0)) > 0.3
+    else:
+        moved = both["axes"]["Vertical"] < -0.5 and plane.get("throttleInput", 0) < -0.5
+    check(braking.get("airBrakes") is True, "a finger on the brake button brakes (%s)" % braking)
+    check(plane.get("airBrakes") is True and moved,
+          "the brake held by one finger and the %s moved by another both reach the aeroplane (%s, %s)"
+          % (name, both["axes"], plane))
+    if not stick:
+        check(braking.get("speed", 0) > 1 and after.get("speed", 0) < braking.get("speed", 0),
+              "braking at idle slows the aeroplane (%.1f -> %.1f)" % (braking.get("speed", 0), after.get("speed", 0)))
+    released = abs(one["axes"]["Horizontal"]) < 0.05 if stick else True
+    check(after.get("airBrakes") is True and released,
+          "lifting the %s finger leaves the brake held (%s, %s)" % (name, one["axes"], after))
+    check((none["aeroplane"] or {}).get("airBrakes") is False, "lifting the brake finger releases the brake")
+
+
 def touch_controls(url, shots):
     """Touches on the joystick and on the throttle bar move the aeroplane's controls."""
     b = cdp.Browser()
@@ -302,8 +358,10 @@ def touch_controls(url, shots):
         for mode in ([first, "stick" if first == "bar" else "bar"]):
             if mode == "bar":
                 throttle_bar(b, bar_path, shots)
+                brake_with_second_finger(b, bar_path, "throttle bar", shots)
             else:
                 joystick(b, stick_path, shots)
+                brake_with_second_finger(b, stick_path, "joystick", shots)
             if mode == first:
                 tap_object(b, mode_path)
                 time.sleep(1.0)
