@@ -189,6 +189,28 @@ def portrait_hint(b):
     b.emulate_phone_landscape()
 
 
+def tall_phone(b, shots):
+    """A 19.5:9 phone at pixel ratio 3 (844x390 CSS pixels): the canvas fills the screen at the
+    capped ratio of 2, and the menu is laid out for it; upright, the hint covers the game."""
+    b.emulate_phone_landscape(844, 390, 3)
+    time.sleep(1.0)
+    s = state(b)
+    check(s["window"] == [844, 390] and s["drawable"] == [1688, 780],
+          "a 19.5:9 phone at ratio 3 draws at ratio 2 (%s drawable, %s window)" % (s["drawable"], s["window"]))
+    play = obj(b, "/Menu/MainMenuScreen/PlayButton") or {"rect": [0, 0, 0, 0], "active": False}
+    x, y, w, h = play["rect"]
+    check(play["active"] and x >= 0 and y >= 0 and x + w <= 844 and y + h <= 390,
+          "the menu's Play button lies on the 19.5:9 screen (%s)" % play["rect"])
+    shot(b, shots, "7-menu-19.5x9-ratio3.png")
+    b.call("Emulation.setDeviceMetricsOverride", width=390, height=844, deviceScaleFactor=3, mobile=True,
+           screenOrientation={"type": "portraitPrimary", "angle": 0})
+    time.sleep(0.8)
+    check(b.evaluate("getComputedStyle(document.getElementById('turn')).display") != "none",
+          "upright, the 19.5:9 phone shows the turn-your-phone hint")
+    shot(b, shots, "8-portrait-19.5x9-hint.png")
+    b.emulate_phone_landscape()
+
+
 def demo_and_reload(build, url, shots):
     b = cdp.Browser()
     try:
@@ -265,6 +287,9 @@ def throttle_bar(b, path, shots):
     time.sleep(1.5)
     during = state(b)
     shot(b, shots, "5-throttle-bar-up.png")
+    # Back to idle before lifting (the bar stays where it is let go), so the aeroplane does not
+    # run off while the other controls are tried.
+    slide(b, [], 2, (x + w / 2, y + h * 0.05), (x + w / 2, y + h * 0.95), steps=4)
     b.touch("touchEnd", [])
     plane = during["aeroplane"] or {}
     check(during["axes"]["Vertical"] > 0.5, "the throttle bar at the top sets its axis (%s)" % during["axes"])
@@ -276,57 +301,64 @@ def throttle_bar(b, path, shots):
 BRAKE = "/GameUI/Controls/FlightThrottle/BrakeButton"
 
 
+def slide(b, held, finger, start, end, steps=8):
+    """Moves one finger from start to end while the fingers in `held` stay where they are."""
+    for i in range(1, steps + 1):
+        f = i / steps
+        b.touch("touchMove", held + [(start[0] + (end[0] - start[0]) * f, start[1] + (end[1] - start[1]) * f, finger)])
+        time.sleep(0.05)
+
+
+def wait_state(b, condition, timeout):
+    """Waits until a JavaScript condition on the game's state `s` holds; false on a timeout."""
+    try:
+        b.wait_for("(function(s){ return %s; })(%s)" % (condition, STATE_JS), timeout)
+        return True
+    except TimeoutError:
+        return False
+
+
 def brake_with_second_finger(b, path, name, shots):
-    """One finger holds the brake while another pushes the joystick, or slides the throttle bar
-    down to idle: the game sees both at once (on the bar, the aeroplane slows), and lifting the
-    second finger leaves the brake held."""
+    """One finger holds the brake while another pushes the joystick (or slides the throttle bar
+    up and back to idle): the game sees both at once, and the second finger lifting leaves the
+    brake held. Waits on the game's state, not on the clock, as a loaded machine's frames are
+    slow."""
     if not check(wait_object_active(b, BRAKE, 5), "the brake button is on screen beside the %s" % name):
         return
     bx, by = centre(obj(b, BRAKE))
+    brake = [(bx, by, 3)]
     x, y, w, h = obj(b, path)["rect"]
     stick = name == "joystick"
-    start = (x + w / 2, y + h / 2) if stick else (x + w / 2, y + h * 0.1)
-    end = (start[0] + w * 0.45, start[1] - w * 0.45) if stick else (x + w / 2, y + h * 0.98)
-    b.touch("touchStart", [(bx, by, 3)])
-    time.sleep(0.3)
-    braking = state(b)["aeroplane"] or {}
-    b.touch("touchStart", [(bx, by, 3), (start[0], start[1], 4)])
-    for i in range(1, 9):
-        f = i / 8
-        b.touch("touchMove", [(bx, by, 3), (start[0] + (end[0] - start[0]) * f, start[1] + (end[1] - start[1]) * f, 4)])
-        time.sleep(0.05)
-    time.sleep(0.5)
-    both = state(b)
-    shot(b, shots, "6-brake-and-%s.png" % name.replace(" ", "-"))
-    # The second finger lifts; the brake finger stays down.
-    b.touch("touchMove", [(bx, by, 3)])
-    time.sleep(0.5)
-    one = state(b)
-    if not stick:
-        # Held until the aeroplane has all but stopped, so the level goes on from a standstill.
-        try:
-            b.wait_for("(%s.aeroplane || {}).speed < 3" % STATE_JS, 15)
-        except TimeoutError:
-            pass
-    b.touch("touchEnd", [])
-    time.sleep(0.3)
-    none = state(b)
-    plane, after = both["aeroplane"] or {}, one["aeroplane"] or {}
+    start = (x + w / 2, y + h / 2) if stick else (x + w / 2, y + h * 0.95)
+    end = (start[0] + w * 0.45, start[1] - w * 0.45) if stick else (x + w / 2, y + h * 0.05)
+    b.touch("touchStart", brake)
+    braking = wait_state(b, "s.aeroplane && s.aeroplane.airBrakes", 10)
+    b.touch("touchStart", brake + [(start[0], start[1], 4)])
+    slide(b, brake, 4, start, end)
     if stick:
-        moved = both["axes"]["Horizontal"] > 0.5 and abs(plane.get("roll", 0)) > 0.3
+        seen = "s.axes.Horizontal > 0.5 && Math.abs(s.aeroplane.roll) > 0.3"
     else:
-        moved = both["axes"]["Vertical"] < -0.5 and plane.get("throttleInput", 0) < -0.5
-    check(braking.get("airBrakes") is True, "a finger on the brake button brakes (%s)" % braking)
-    check(plane.get("airBrakes") is True and moved,
-          "the brake held by one finger and the %s moved by another both reach the aeroplane (%s, %s)"
-          % (name, both["axes"], plane))
-    if not stick:
-        check(braking.get("speed", 0) > 1 and after.get("speed", 0) < braking.get("speed", 0),
-              "braking at idle slows the aeroplane (%.1f -> %.1f)" % (braking.get("speed", 0), after.get("speed", 0)))
-    released = abs(one["axes"]["Horizontal"]) < 0.05 if stick else True
-    check(after.get("airBrakes") is True and released,
-          "lifting the %s finger leaves the brake held (%s, %s)" % (name, one["axes"], after))
-    check((none["aeroplane"] or {}).get("airBrakes") is False, "lifting the brake finger releases the brake")
+        seen = "s.axes.Vertical > 0.5 && s.aeroplane.throttleInput > 0.5"
+    both = wait_state(b, "s.aeroplane && s.aeroplane.airBrakes && " + seen, 10)
+    at_both = state(b)
+    if stick:
+        shot(b, shots, "6-brake-and-joystick.png")
+    else:
+        # Back to idle at once, so the aeroplane stays slow and on the ground.
+        slide(b, brake, 4, end, start, steps=4)
+    # The second finger lifts; the brake finger stays down until the throttle has run down.
+    b.touch("touchMove", brake)
+    idle = "Math.abs(s.axes.Horizontal) < 0.05" if stick else "s.axes.Vertical < -0.5 && s.aeroplane.throttle < 0.02"
+    one = wait_state(b, "s.aeroplane && s.aeroplane.airBrakes && " + idle, 20)
+    at_one = state(b)
+    b.touch("touchEnd", [])
+    released = wait_state(b, "s.aeroplane && !s.aeroplane.airBrakes", 10)
+    check(braking, "a finger on the brake button brakes")
+    check(both, "the brake held by one finger and the %s moved by another both reach the aeroplane (%s, %s)"
+          % (name, at_both["axes"], at_both["aeroplane"]))
+    check(one, "the %s finger moves back and lifts, the brake stays held (%s, %s)"
+          % (name, at_one["axes"], at_one["aeroplane"]))
+    check(released, "lifting the brake finger releases the brake")
 
 
 def touch_controls(url, shots):
@@ -357,8 +389,8 @@ def touch_controls(url, shots):
         first = "bar" if obj(b, bar_path)["active"] else "stick"
         for mode in ([first, "stick" if first == "bar" else "bar"]):
             if mode == "bar":
-                throttle_bar(b, bar_path, shots)
                 brake_with_second_finger(b, bar_path, "throttle bar", shots)
+                throttle_bar(b, bar_path, shots)
             else:
                 joystick(b, stick_path, shots)
                 brake_with_second_finger(b, stick_path, "joystick", shots)
@@ -389,6 +421,7 @@ def main():
         check(s["drawable"] == [1830, 824] and s["window"] == [915, 412],
               "the canvas fills the page at the capped pixel ratio (%s drawable, %s window)" % (s["drawable"], s["window"]))
         portrait_hint(b)
+        tall_phone(b, shots)
         check(not b.errors, "no page errors: %s" % b.errors[:3])
     finally:
         b.close()

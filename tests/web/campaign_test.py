@@ -1,9 +1,14 @@
 """The whole campaign in the browser: the page from its splash, through the consent and the
 menu, to level 12, played by the browser build's bots through the player's own inputs (taps
 on the visible controls, the on-screen sticks and buttons, the gamepad), with the advertising
-stand-in in its default random mode and the frame time following the real clock.
+stand-in in its default random mode.
 
-Usage: campaign_test.py BUILD_DIR [SEED]
+Each frame advances the game by a fixed 0.1 s (`?dt=0.1`), about the real pace of this
+machine's software WebGL: a loaded machine's frames of 0.2 s and more make the bots' steering
+too coarse (the desktop bots fail there too), while the native campaign is checked at 0.1 s.
+`--real-clock` lets the frames follow the clock as a player's page does.
+
+Usage: campaign_test.py BUILD_DIR [SEED] [--real-clock]
 Prints the bots' progress lines; the exit code is 0 only when every level was completed and
 the page ended with the campaign's own verdict."""
 
@@ -23,8 +28,10 @@ LIMIT_SECONDS = 12 * 480
 
 
 def main():
-    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build-web")
-    seed = sys.argv[2] if len(sys.argv) > 2 else "3"
+    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    build = os.path.abspath(args[0] if args else "build-web")
+    seed = args[1] if len(args) > 1 else "3"
+    pace = "" if "--real-clock" in sys.argv else "&dt=0.1"
     shots = os.path.join(build, "test-shots")
     os.makedirs(shots, exist_ok=True)
     server, url = serve(build)
@@ -36,7 +43,7 @@ def main():
     verdict = None
     try:
         b.emulate_phone_landscape()
-        b.navigate(url + "index.html?campaign&seed=" + seed)
+        b.navigate(url + "index.html?campaign&seed=" + seed + pace)
         while time.time() - start < LIMIT_SECONDS:
             lines = [text for _, _, text in list(b.console)]
             for text in lines[printed:]:

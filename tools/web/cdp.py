@@ -53,6 +53,7 @@ class Browser:
         self.console = []
         self.errors = []
         self.pending = {}
+        self.listeners = {}  # event method -> function(params), for the benchmarks' tracing
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
         self.call("Runtime.enable")
@@ -91,6 +92,8 @@ class Browser:
             elif msg.get("method") == "Runtime.exceptionThrown":
                 d = msg["params"]["exceptionDetails"]
                 self.errors.append(d.get("exception", {}).get("description", d.get("text", "")))
+            elif msg.get("method") in self.listeners:
+                self.listeners[msg["method"]](msg.get("params", {}))
 
     def call(self, method, timeout=120, **params):
         with self.lock:
