@@ -95,15 +95,19 @@ def startup(url):
 
 def flight(url, width, height, ratio):
     """Frames 600 to 900 of level 1 flown by the bot at a fixed step: ms of wall per frame
-    (the interval between animation frames) and the program's own share of it."""
+    (the interval between animation frames), the program's own share of it, and the CPU time
+    of all the browser's processes per frame."""
     b = cdp.Browser(UNCAPPED)
     try:
         b.emulate_phone_landscape(width, height, ratio)
         b.navigate(url + "?demo=1&seed=7&test-ads&dt=0.0166667")
         gameplay = STATE_JS + ".frameTimes.gameplay"
-        b.wait_for(STATE_JS + ".frames >= 600", 600, poll=0.01)
+        # On a loaded machine the menu's scene load can take more frames; the interval starts
+        # once the level is running.
+        b.wait_for("(function(s){ return s.frames >= 600 && s.frameTimes.gameplay.frames > 0; })(%s)" % STATE_JS,
+                   900, poll=0.01)
         a, cpu_a = b.evaluate(gameplay), cpu_seconds(b)
-        b.wait_for(STATE_JS + ".frames >= 900", 900, poll=0.01)
+        b.wait_for("%s.frames >= %d" % (gameplay, a["frames"] + 300), 900, poll=0.01)
         z, cpu_z = b.evaluate(gameplay), cpu_seconds(b)
         n = z["frames"] - a["frames"]
         b.call("Performance.enable")

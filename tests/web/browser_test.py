@@ -215,7 +215,9 @@ def demo_and_reload(build, url, shots):
     b = cdp.Browser()
     try:
         b.emulate_phone_landscape()
-        b.navigate(url + "?demo=1&seed=1")
+        # Frames of a fixed 0.1 s: a loaded machine's software WebGL reaches 0.25 s a frame,
+        # too coarse for the bot's flying (as --dt 0.2 is on the desktop).
+        b.navigate(url + "?demo=1&seed=1&dt=0.1")
         line = b.wait_for_console(["level 1 completed", "level 1 failed"], 420)
         check(line.startswith("level 1 completed"), "the bot plays level 1: %s" % line)
         page = b.evaluate("document.getElementById('status').getAttribute('data-last')")
@@ -258,7 +260,8 @@ def joystick(b, path, shots):
     cx, cy = centre(stick)
     reach = stick["rect"][2] * 0.45
     drag(b, (cx, cy), (cx + reach, cy - reach))
-    time.sleep(0.3)
+    wait_state(b, "s.axes.Horizontal > 0.5 && s.axes.Vertical > 0.5 && s.aeroplane && "
+               "Math.abs(s.aeroplane.roll) > 0.3 && Math.abs(s.aeroplane.pitch) > 0.3", 10)
     held = state(b)
     shot(b, shots, "4-joystick-held.png")
     b.touch("touchEnd", [])
@@ -284,7 +287,7 @@ def throttle_bar(b, path, shots):
     before = state(b)["aeroplane"] or {}
     x, y, w, h = obj(b, path)["rect"]
     drag(b, (x + w / 2, y + h * 0.9), (x + w / 2, y + h * 0.05), steps=10, finger=2)
-    time.sleep(1.5)
+    wait_state(b, "s.axes.Vertical > 0.5 && s.aeroplane && s.aeroplane.throttle > %f" % (before.get("throttle", 0) + 0.05), 20)
     during = state(b)
     shot(b, shots, "5-throttle-bar-up.png")
     # Back to idle before lifting (the bar stays where it is let go), so the aeroplane does not
@@ -341,15 +344,17 @@ def brake_with_second_finger(b, path, name, shots):
         seen = "s.axes.Vertical > 0.5 && s.aeroplane.throttleInput > 0.5"
     both = wait_state(b, "s.aeroplane && s.aeroplane.airBrakes && " + seen, 10)
     at_both = state(b)
-    if stick:
-        shot(b, shots, "6-brake-and-joystick.png")
-    else:
+    if not stick:
         # Back to idle at once, so the aeroplane stays slow and on the ground.
         slide(b, brake, 4, end, start, steps=4)
-    # The second finger lifts; the brake finger stays down until the throttle has run down.
-    b.touch("touchMove", brake)
-    idle = "Math.abs(s.axes.Horizontal) < 0.05" if stick else "s.axes.Vertical < -0.5 && s.aeroplane.throttle < 0.02"
-    one = wait_state(b, "s.aeroplane && s.aeroplane.airBrakes && " + idle, 20)
+    # The second finger lifts (a touch end naming only it); the brake finger stays down until
+    # the throttle has run down and the aeroplane is slower than it was.
+    last = end if stick else start
+    b.touch("touchEnd", [(last[0], last[1], 4)])
+    idle = ("Math.abs(s.axes.Horizontal) < 0.05" if stick else
+            "s.axes.Vertical < -0.5 && s.aeroplane.throttle < 0.02 && s.aeroplane.speed < %f"
+            % ((at_both["aeroplane"] or {}).get("speed", 0)))
+    one = wait_state(b, "s.aeroplane && s.aeroplane.airBrakes && " + idle, 30)
     at_one = state(b)
     b.touch("touchEnd", [])
     released = wait_state(b, "s.aeroplane && !s.aeroplane.airBrakes", 10)
@@ -366,7 +371,9 @@ def touch_controls(url, shots):
     b = cdp.Browser()
     try:
         b.emulate_phone_landscape()
-        b.navigate(url + "?scene=2&seed=1")
+        # A fixed frame time: the level advances by frames, not by the clock, so a loaded
+        # machine's slow screenshots and round trips do not let the aeroplane run on meanwhile.
+        b.navigate(url + "?scene=2&seed=1&dt=0.05")
         b.wait_for_console("skyport-first-frame", 60)
         hud = "/planeCamera/FlightHUD/FlightButtons"
         check(wait_object_active(b, "/Dialogs/ObjectiveDialog/Panel/OK", 30), "the level's mission dialog appears")
@@ -385,18 +392,21 @@ def touch_controls(url, shots):
             check(False, "the flight controls appear once the engine runs")
             return
         time.sleep(1.0)
-        # Each control mode in turn, the one the level starts in first.
-        first = "bar" if obj(b, bar_path)["active"] else "stick"
-        for mode in ([first, "stick" if first == "bar" else "bar"]):
-            if mode == "bar":
-                brake_with_second_finger(b, bar_path, "throttle bar", shots)
-                throttle_bar(b, bar_path, shots)
-            else:
-                joystick(b, stick_path, shots)
-                brake_with_second_finger(b, stick_path, "joystick", shots)
-            if mode == first:
+        # Each control mode in turn: the throttle bar's first (the level starts in it), ending
+        # with the brake held until the aeroplane has stopped; then the joystick's, whose mode
+        # opens the throttle by itself, so its checks are kept short.
+        for mode in ("bar", "stick"):
+            path = stick_path if mode == "stick" else bar_path
+            if not (obj(b, path) or {}).get("active"):
                 tap_object(b, mode_path)
-                time.sleep(1.0)
+                wait_object_active(b, path, 10)
+                time.sleep(0.5)
+            if mode == "bar":
+                throttle_bar(b, bar_path, shots)
+                brake_with_second_finger(b, bar_path, "throttle bar", shots)
+            else:
+                brake_with_second_finger(b, stick_path, "joystick", shots)
+                joystick(b, stick_path, shots)
         # The page going hidden (another app, screen off) pauses the game as focus loss does.
         check(not (obj(b, "/Dialogs/PauseDialog") or {}).get("active"), "the game runs unpaused while visible")
         b.evaluate("Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});"

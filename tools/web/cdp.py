@@ -155,7 +155,9 @@ class Browser:
         raise TimeoutError("console line %r did not appear within %.0f s" % (needle, timeout))
 
     def touch(self, kind, points):
-        """kind: touchStart, touchMove, touchEnd; points: [(x, y, id), ...] in CSS pixels."""
+        """kind: touchStart, touchMove, touchEnd; points: [(x, y, id), ...] in CSS pixels.
+        touchStart and touchMove name every finger on the screen; touchEnd names the fingers
+        that lift (none: all of them)."""
         self.call("Input.dispatchTouchEvent", type=kind,
                   touchPoints=[{"x": x, "y": y, "id": i} for x, y, i in points])
 
