@@ -3,8 +3,8 @@
 # touch): start-up and consent, the level-1 bot, progress across a reload, touch controls.
 # Screenshots are kept in build-web/test-shots/. The exit code is the verdict.
 #   tools/web/test.sh           the browser checks (a few minutes)
-#   tools/web/test.sh --soak    also the whole campaign played in the browser (about half an
-#                               hour on this machine's software WebGL)
+#   tools/web/test.sh --soak    also the whole campaign played in the browser (48 minutes on
+#                               this machine's software WebGL under a heavy load)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 soak=0
