@@ -114,7 +114,18 @@ float rawStickFor(float value) {
     return std::copysign(input::kStickDeadZone + a * (1 - input::kStickDeadZone), value);
 }
 
+bool HeldInputs::coveredByAdvert(World& world) {
+    if (!fullScreenAdvert(world).showing) return false;
+    std::fill(std::begin(keys_), std::end(keys_), 0);
+    buttons_ = 0;
+    std::fill(std::begin(axes_), std::end(axes_), 0.f);
+    fingers_.clear();
+    tilted_ = false;
+    return true;
+}
+
 void HeldInputs::key(World& world, Key k, bool down) {
+    if (coveredByAdvert(world)) return;
     auto i = static_cast<std::size_t>(k);
     std::uint64_t bit = std::uint64_t{1} << (i % 64);
     bool held = (keys_[i / 64] & bit) != 0;
@@ -127,6 +138,7 @@ void HeldInputs::key(World& world, Key k, bool down) {
 }
 
 void HeldInputs::button(World& world, GamepadButton b, bool down) {
+    if (coveredByAdvert(world)) return;
     std::uint32_t bit = 1u << static_cast<unsigned>(b);
     if (((buttons_ & bit) != 0) == down) return;
     buttons_ ^= bit;
@@ -137,6 +149,7 @@ void HeldInputs::button(World& world, GamepadButton b, bool down) {
 }
 
 void HeldInputs::stick(World& world, GamepadAxis axis, float value) {
+    if (coveredByAdvert(world)) return;
     bool trigger = axis == GamepadAxis::LeftTrigger || axis == GamepadAxis::RightTrigger;
     float raw = trigger ? std::clamp(value, 0.f, 1.f) : rawStickFor(value);
     float& last = axes_[static_cast<int>(axis)];
@@ -150,6 +163,7 @@ void HeldInputs::stick(World& world, GamepadAxis axis, float value) {
 }
 
 void HeldInputs::tilt(World& world, glm::vec3 a) {
+    if (coveredByAdvert(world)) return;
     if (tilted_ && glm::length(a - tilt_) < 1e-5f) return;
     tilted_ = true;
     tilt_ = a;
@@ -162,6 +176,7 @@ void HeldInputs::tilt(World& world, glm::vec3 a) {
 }
 
 void HeldInputs::hold(World& world, int finger, glm::vec2 at) {
+    if (coveredByAdvert(world)) return;
     auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == finger; });
     if (it == fingers_.end()) {
         fingers_.push_back({finger, at});
@@ -174,6 +189,7 @@ void HeldInputs::hold(World& world, int finger, glm::vec2 at) {
 }
 
 void HeldInputs::lift(World& world, int finger) {
+    if (coveredByAdvert(world)) return;
     auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == finger; });
     if (it == fingers_.end()) return;
     pointer(world, InputEvent::Type::PointerUp, finger, it->at);

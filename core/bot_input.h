@@ -49,7 +49,10 @@ AdvertOnScreen fullScreenAdvert(World& world);
 bool closeFullScreenAdvert(World& world);
 
 /// Keys, gamepad buttons and sticks a bot holds. Each queues an event only when the state
-/// changes, as a device reports; releaseAll() lets go of everything held.
+/// changes, as a device reports; releaseAll() lets go of everything held. A full-screen
+/// advert takes the input and the game lets go of everything held then: while one covers
+/// the screen nothing is held here either, so once it has gone each input is pressed afresh,
+/// as a player presses the pedal or puts the finger down again.
 class HeldInputs {
 public:
     void key(World& world, Key key, bool down);
@@ -66,6 +69,9 @@ public:
     void releaseAll(World& world);
 
 private:
+    /// True (and everything forgotten as released) while a full-screen advert covers the game.
+    bool coveredByAdvert(World& world);
+
     std::uint64_t keys_[4] = {0, 0, 0, 0};
     std::uint32_t buttons_ = 0;
     float axes_[static_cast<int>(GamepadAxis::Count)] = {};

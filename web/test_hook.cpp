@@ -35,7 +35,9 @@ std::string aeroplaneJson(sky::World& world) {
     if (!plane) return "null";
     return "{\"throttle\":" + number(plane->currentThrottle()) + ",\"throttleInput\":" +
            number(plane->lastThrottleInput()) + ",\"roll\":" + number(plane->lastRollInput()) +
-           ",\"pitch\":" + number(plane->lastPitchInput()) + ",\"yaw\":" + number(plane->lastYawInput()) + "}";
+           ",\"pitch\":" + number(plane->lastPitchInput()) + ",\"yaw\":" + number(plane->lastYawInput()) +
+           ",\"airBrakes\":" + (plane->airBrakesOn() ? "true" : "false") + ",\"speed\":" + number(plane->forwardSpeed()) +
+           "}";
 }
 
 }  // namespace

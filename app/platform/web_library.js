@@ -11,10 +11,12 @@ mergeInto(LibraryManager.library, {
         pointers: {},           // browser pointer id -> our pointer id (1..10 for touches)
         focused: true,
         pads: {},               // gamepad index -> last buttons and axes
+        padConnected: false,    // set by the first gamepadconnected event
         unlocked: false,
         syncing: false,
         syncAgain: false,
         storageOk: true,
+        size: null,             // the canvas's CSS size and the pixel ratio, until a resize
         push: function(kind, id, x, y, value, a, b, c) {
             SkyWeb.queue.push([kind, id || 0, x || 0, y || 0, value || 0, a || 0, b || 0, c || 0]);
         },
@@ -90,7 +92,9 @@ mergeInto(LibraryManager.library, {
             });
         },
         pollPads: function() {
-            if (!navigator.getGamepads) return;
+            // Asking for the gamepads starts the browser's own polling of the devices; that
+            // waits for the first pad to say it is there (on its first button press).
+            if (!navigator.getGamepads || !SkyWeb.padConnected) return;
             var pads = navigator.getGamepads();
             for (var i = 0; i < pads.length; ++i) {
                 var gp = pads[i];
@@ -186,6 +190,13 @@ mergeInto(LibraryManager.library, {
                 if (!(code >= 112 && code <= 123)) e.preventDefault();
             };
         };
+        // The canvas's size is read once per resize instead of once a frame: asking the page
+        // for it every frame makes the browser bring its layout up to date each time.
+        var resized = function() { SkyWeb.size = null; };
+        window.addEventListener('resize', resized);
+        window.addEventListener('orientationchange', resized);
+        document.addEventListener('fullscreenchange', resized);
+        if (typeof ResizeObserver !== 'undefined') new ResizeObserver(resized).observe(canvas);
         window.addEventListener('keydown', key(true));
         window.addEventListener('keyup', key(false));
         document.addEventListener('visibilitychange', function() {
@@ -201,6 +212,7 @@ mergeInto(LibraryManager.library, {
                 ? screen.orientation.angle : (typeof window.orientation === 'number' ? window.orientation : 0);
             SkyWeb.push(9, 0, 0, 0, angle, g.x, g.y, g.z);
         });
+        window.addEventListener('gamepadconnected', function() { SkyWeb.padConnected = true; });
         window.addEventListener('gamepaddisconnected', function(e) {
             if (SkyWeb.pads[e.gamepad.index]) console.log('gamepad disconnected');
             delete SkyWeb.pads[e.gamepad.index];
@@ -222,10 +234,14 @@ mergeInto(LibraryManager.library, {
     // Writes the canvas's size in CSS pixels and the device pixel ratio into out[0..2].
     sky_web_canvas_metrics__deps: ['$SkyWeb'],
     sky_web_canvas_metrics: function(out) {
-        var r = SkyWeb.canvas.getBoundingClientRect();
-        HEAPF64[(out >> 3) + 0] = r.width;
-        HEAPF64[(out >> 3) + 1] = r.height;
-        HEAPF64[(out >> 3) + 2] = window.devicePixelRatio || 1;
+        var ratio = window.devicePixelRatio || 1;
+        if (!SkyWeb.size || SkyWeb.size[2] !== ratio) {
+            var r = SkyWeb.canvas.getBoundingClientRect();
+            SkyWeb.size = [r.width, r.height, ratio];
+        }
+        HEAPF64[(out >> 3) + 0] = SkyWeb.size[0];
+        HEAPF64[(out >> 3) + 1] = SkyWeb.size[1];
+        HEAPF64[(out >> 3) + 2] = SkyWeb.size[2];
     },
 
     sky_web_set_canvas_pixels__deps: ['$SkyWeb'],

@@ -35,9 +35,13 @@ std::unique_ptr<WebPlatform> WebPlatform::open(const PlatformConfig& config, std
     attrs.majorVersion = 2;
     attrs.minorVersion = 0;
     attrs.alpha = false;
+    // The renderer uses no stencil. A WebGL canvas cannot switch its multisampling off once
+    // made, and with it every pixel drawn to the page (interface, the 3-D view's stretch, the
+    // whole view at the two highest quality levels) is shaded four times in a software GL:
+    // the browser draws without it at every quality level.
     attrs.depth = true;
-    attrs.stencil = true;
-    attrs.antialias = config.msaa > 0;
+    attrs.stencil = false;
+    attrs.antialias = false;
     attrs.premultipliedAlpha = false;
     attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
     attrs.failIfMajorPerformanceCaveat = false;

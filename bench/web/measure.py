@@ -66,6 +66,20 @@ def peak_rss_mib(browser, kind):
     return best / 1024
 
 
+def cpu_seconds(browser):
+    """User and system time of the browser and all its processes so far (children that have
+    ended are not counted; chromium's renderer and GPU processes live as long as the page)."""
+    tick = os.sysconf("SC_CLK_TCK")
+    total = 0
+    for pid in [browser.proc.pid] + descendants(browser.proc.pid):
+        try:
+            fields = open("/proc/%d/stat" % pid).read().rsplit(")", 1)[1].split()
+            total += int(fields[11]) + int(fields[12])
+        except (OSError, IndexError, ValueError):
+            continue
+    return total / tick
+
+
 def startup(url):
     b = cdp.Browser()
     try:
@@ -81,22 +95,27 @@ def startup(url):
 
 def flight(url, width, height, ratio):
     """Frames 600 to 900 of level 1 flown by the bot at a fixed step: ms of wall per frame
-    (the interval between animation frames) and the program's own share of it."""
+    (the interval between animation frames), the program's own share of it, and the CPU time
+    of all the browser's processes per frame."""
     b = cdp.Browser(UNCAPPED)
     try:
         b.emulate_phone_landscape(width, height, ratio)
         b.navigate(url + "?demo=1&seed=7&test-ads&dt=0.0166667")
         gameplay = STATE_JS + ".frameTimes.gameplay"
-        b.wait_for(STATE_JS + ".frames >= 600", 600, poll=0.01)
-        a = b.evaluate(gameplay)
-        b.wait_for(STATE_JS + ".frames >= 900", 900, poll=0.01)
-        z = b.evaluate(gameplay)
+        # On a loaded machine the menu's scene load can take more frames; the interval starts
+        # once the level is running.
+        b.wait_for("(function(s){ return s.frames >= 600 && s.frameTimes.gameplay.frames > 0; })(%s)" % STATE_JS,
+                   900, poll=0.01)
+        a, cpu_a = b.evaluate(gameplay), cpu_seconds(b)
+        b.wait_for("%s.frames >= %d" % (gameplay, a["frames"] + 300), 900, poll=0.01)
+        z, cpu_z = b.evaluate(gameplay), cpu_seconds(b)
         n = z["frames"] - a["frames"]
         b.call("Performance.enable")
         metrics = {m["name"]: m["value"] for m in b.call("Performance.getMetrics")["metrics"]}
         return {
             "ms": (z["sumMs"] - a["sumMs"]) / n,
             "busy": (z["busySumMs"] - a["busySumMs"]) / n,
+            "cpu": (cpu_z - cpu_a) * 1000 / n,
             "wasm": b.evaluate("HEAP8.length") / 2 ** 20,
             "jsheap": metrics.get("JSHeapTotalSize", 0) / 2 ** 20,
             "renderer": peak_rss_mib(b, "renderer"),
@@ -121,9 +140,11 @@ def main():
     for label, size in (("1280x720 at ratio 1 (the native run's size)", (1280, 720, 1)),
                         ("915x412 at ratio 2.6 (drawn at 1830x824)", (915, 412, 2.6))):
         flights = [flight(url, *size) for _ in range(max(1, runs // 2))]
-        print("\nlevel 1 frame, chromium, %s: median %.1f ms wall (%s), of which the program %.1f ms" % (
-            label, statistics.median(f["ms"] for f in flights), ", ".join("%.1f" % f["ms"] for f in flights),
-            statistics.median(f["busy"] for f in flights)))
+        print("\nlevel 1 frame, chromium, %s: median %.1f ms wall (%s), of which the program %.1f ms; "
+              "%.1f ms CPU of all the browser's processes (%s)" % (
+                  label, statistics.median(f["ms"] for f in flights), ", ".join("%.1f" % f["ms"] for f in flights),
+                  statistics.median(f["busy"] for f in flights), statistics.median(f["cpu"] for f in flights),
+                  ", ".join("%.1f" % f["cpu"] for f in flights)))
         last = flights[-1]
         print("memory: wasm heap %.0f MiB, JS heap %.1f MiB, renderer peak RSS %.0f MiB, GPU process peak RSS %.0f MiB"
               % (last["wasm"], last["jsheap"], last["renderer"], last["gpu"]))

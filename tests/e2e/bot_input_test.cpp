@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/input/input.h"
+#include "app/packages/ads/ads.h"
 #include "app/runtime/harness.h"
 #include "core/bot_input.h"
 #include "core/bot_route.h"
@@ -119,6 +120,54 @@ TEST(BotInput, SticksReadBackTheValueAskedFor) {
     h.step(1);
     EXPECT_FALSE(in->keyHeld(Key::D));
     EXPECT_FLOAT_EQ(in->axis("Horizontal"), 0.f);
+}
+
+// A full-screen advert makes the game let go of everything held. A bot that keeps asking for
+// the same trigger and key through it has them pressed again once the advert has gone,
+// instead of believing them still held while the game reads them released (a driving bot's
+// vehicle stood still after an advert that way).
+TEST(BotInput, HeldInputsArePressedAgainAfterAFullScreenAdvert) {
+    Menu m;
+    m.boot();
+    auto* in = m.w().service<input::InputState>();
+    ASSERT_NE(in, nullptr);
+    bot::HeldInputs held;
+    auto hold = [&] {
+        held.stick(m.w(), GamepadAxis::RightTrigger, 1.f);
+        held.key(m.w(), Key::D, true);
+    };
+    auto heldByGame = [&] { return in->keyHeld(Key::D) && in->gamepadAxis(GamepadAxis::RightTrigger) > 0.99f; };
+    hold();
+    m.h.step(2);
+    ASSERT_TRUE(heldByGame());
+    // An interstitial opens over the game while the bot holds them.
+    auto* network = m.w().service<ads::AdNetwork>();
+    ASSERT_NE(network, nullptr);
+    ads::NetworkConfig always = network->config();
+    always.fillRate = 1;
+    network->configure(always);
+    auto advert = network->createInterstitial("held-inputs");
+    advert->load({});
+    ASSERT_TRUE(m.h.runUntil([&] {
+        hold();
+        return advert->isLoaded();
+    }, 20));
+    advert->show();
+    ASSERT_TRUE(m.h.runUntil([&] {
+        hold();
+        return bot::fullScreenAdvert(m.w()).showing;
+    }, 5));
+    m.h.step(2);
+    EXPECT_FALSE(in->keyHeld(Key::D)) << "a key held behind the advert still acts";
+    ASSERT_TRUE(m.h.runUntil([&] {
+        hold();
+        bot::closeFullScreenAdvert(m.w());
+        return !bot::fullScreenAdvert(m.w()).showing;
+    }, 30));
+    EXPECT_TRUE(m.h.runUntil([&] {
+        hold();
+        return heldByGame();
+    }, 2)) << "the trigger and the key held through the advert are not pressed again";
 }
 
 }  // namespace

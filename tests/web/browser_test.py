@@ -189,11 +189,35 @@ def portrait_hint(b):
     b.emulate_phone_landscape()
 
 
+def tall_phone(b, shots):
+    """A 19.5:9 phone at pixel ratio 3 (844x390 CSS pixels): the canvas fills the screen at the
+    capped ratio of 2, and the menu is laid out for it; upright, the hint covers the game."""
+    b.emulate_phone_landscape(844, 390, 3)
+    time.sleep(1.0)
+    s = state(b)
+    check(s["window"] == [844, 390] and s["drawable"] == [1688, 780],
+          "a 19.5:9 phone at ratio 3 draws at ratio 2 (%s drawable, %s window)" % (s["drawable"], s["window"]))
+    play = obj(b, "/Menu/MainMenuScreen/PlayButton") or {"rect": [0, 0, 0, 0], "active": False}
+    x, y, w, h = play["rect"]
+    check(play["active"] and x >= 0 and y >= 0 and x + w <= 844 and y + h <= 390,
+          "the menu's Play button lies on the 19.5:9 screen (%s)" % play["rect"])
+    shot(b, shots, "7-menu-19.5x9-ratio3.png")
+    b.call("Emulation.setDeviceMetricsOverride", width=390, height=844, deviceScaleFactor=3, mobile=True,
+           screenOrientation={"type": "portraitPrimary", "angle": 0})
+    time.sleep(0.8)
+    check(b.evaluate("getComputedStyle(document.getElementById('turn')).display") != "none",
+          "upright, the 19.5:9 phone shows the turn-your-phone hint")
+    shot(b, shots, "8-portrait-19.5x9-hint.png")
+    b.emulate_phone_landscape()
+
+
 def demo_and_reload(build, url, shots):
     b = cdp.Browser()
     try:
         b.emulate_phone_landscape()
-        b.navigate(url + "?demo=1&seed=1")
+        # Frames of a fixed 0.1 s: a loaded machine's software WebGL reaches 0.25 s a frame,
+        # too coarse for the bot's flying (as --dt 0.2 is on the desktop).
+        b.navigate(url + "?demo=1&seed=1&dt=0.1")
         line = b.wait_for_console(["level 1 completed", "level 1 failed"], 420)
         check(line.startswith("level 1 completed"), "the bot plays level 1: %s" % line)
         page = b.evaluate("document.getElementById('status').getAttribute('data-last')")
@@ -236,7 +260,8 @@ def joystick(b, path, shots):
     cx, cy = centre(stick)
     reach = stick["rect"][2] * 0.45
     drag(b, (cx, cy), (cx + reach, cy - reach))
-    time.sleep(0.3)
+    wait_state(b, "s.axes.Horizontal > 0.5 && s.axes.Vertical > 0.5 && s.aeroplane && "
+               "Math.abs(s.aeroplane.roll) > 0.3 && Math.abs(s.aeroplane.pitch) > 0.3", 10)
     held = state(b)
     shot(b, shots, "4-joystick-held.png")
     b.touch("touchEnd", [])
@@ -262,9 +287,12 @@ def throttle_bar(b, path, shots):
     before = state(b)["aeroplane"] or {}
     x, y, w, h = obj(b, path)["rect"]
     drag(b, (x + w / 2, y + h * 0.9), (x + w / 2, y + h * 0.05), steps=10, finger=2)
-    time.sleep(1.5)
+    wait_state(b, "s.axes.Vertical > 0.5 && s.aeroplane && s.aeroplane.throttle > %f" % (before.get("throttle", 0) + 0.05), 20)
     during = state(b)
     shot(b, shots, "5-throttle-bar-up.png")
+    # Back to idle before lifting (the bar stays where it is let go), so the aeroplane does not
+    # run off while the other controls are tried.
+    slide(b, [], 2, (x + w / 2, y + h * 0.05), (x + w / 2, y + h * 0.95), steps=4)
     b.touch("touchEnd", [])
     plane = during["aeroplane"] or {}
     check(during["axes"]["Vertical"] > 0.5, "the throttle bar at the top sets its axis (%s)" % during["axes"])
@@ -273,12 +301,79 @@ def throttle_bar(b, path, shots):
           % (before.get("throttle", 0), plane.get("throttle", 0)))
 
 
+BRAKE = "/GameUI/Controls/FlightThrottle/BrakeButton"
+
+
+def slide(b, held, finger, start, end, steps=8):
+    """Moves one finger from start to end while the fingers in `held` stay where they are."""
+    for i in range(1, steps + 1):
+        f = i / steps
+        b.touch("touchMove", held + [(start[0] + (end[0] - start[0]) * f, start[1] + (end[1] - start[1]) * f, finger)])
+        time.sleep(0.05)
+
+
+def wait_state(b, condition, timeout):
+    """Waits until a JavaScript condition on the game's state `s` holds; false on a timeout."""
+    try:
+        b.wait_for("(function(s){ return %s; })(%s)" % (condition, STATE_JS), timeout)
+        return True
+    except TimeoutError:
+        return False
+
+
+def brake_with_second_finger(b, path, name, shots):
+    """One finger holds the brake while another pushes the joystick (or slides the throttle bar
+    up and back to idle): the game sees both at once, and the second finger lifting leaves the
+    brake held. Waits on the game's state, not on the clock, as a loaded machine's frames are
+    slow."""
+    if not check(wait_object_active(b, BRAKE, 5), "the brake button is on screen beside the %s" % name):
+        return
+    bx, by = centre(obj(b, BRAKE))
+    brake = [(bx, by, 3)]
+    x, y, w, h = obj(b, path)["rect"]
+    stick = name == "joystick"
+    start = (x + w / 2, y + h / 2) if stick else (x + w / 2, y + h * 0.95)
+    end = (start[0] + w * 0.45, start[1] - w * 0.45) if stick else (x + w / 2, y + h * 0.05)
+    b.touch("touchStart", brake)
+    braking = wait_state(b, "s.aeroplane && s.aeroplane.airBrakes", 10)
+    b.touch("touchStart", brake + [(start[0], start[1], 4)])
+    slide(b, brake, 4, start, end)
+    if stick:
+        seen = "s.axes.Horizontal > 0.5 && Math.abs(s.aeroplane.roll) > 0.3"
+    else:
+        seen = "s.axes.Vertical > 0.5 && s.aeroplane.throttleInput > 0.5"
+    both = wait_state(b, "s.aeroplane && s.aeroplane.airBrakes && " + seen, 10)
+    at_both = state(b)
+    if not stick:
+        # Back to idle at once, so the aeroplane stays slow and on the ground.
+        slide(b, brake, 4, end, start, steps=4)
+    # The second finger lifts (a touch end naming only it); the brake finger stays down until
+    # the throttle has run down and the aeroplane is slower than it was.
+    last = end if stick else start
+    b.touch("touchEnd", [(last[0], last[1], 4)])
+    idle = ("Math.abs(s.axes.Horizontal) < 0.05" if stick else
+            "s.axes.Vertical < -0.5 && s.aeroplane.throttle < 0.02 && s.aeroplane.speed < %f"
+            % ((at_both["aeroplane"] or {}).get("speed", 0)))
+    one = wait_state(b, "s.aeroplane && s.aeroplane.airBrakes && " + idle, 30)
+    at_one = state(b)
+    b.touch("touchEnd", [])
+    released = wait_state(b, "s.aeroplane && !s.aeroplane.airBrakes", 10)
+    check(braking, "a finger on the brake button brakes")
+    check(both, "the brake held by one finger and the %s moved by another both reach the aeroplane (%s, %s)"
+          % (name, at_both["axes"], at_both["aeroplane"]))
+    check(one, "the %s finger moves back and lifts, the brake stays held (%s, %s)"
+          % (name, at_one["axes"], at_one["aeroplane"]))
+    check(released, "lifting the brake finger releases the brake")
+
+
 def touch_controls(url, shots):
     """Touches on the joystick and on the throttle bar move the aeroplane's controls."""
     b = cdp.Browser()
     try:
         b.emulate_phone_landscape()
-        b.navigate(url + "?scene=2&seed=1")
+        # A fixed frame time: the level advances by frames, not by the clock, so a loaded
+        # machine's slow screenshots and round trips do not let the aeroplane run on meanwhile.
+        b.navigate(url + "?scene=2&seed=1&dt=0.05")
         b.wait_for_console("skyport-first-frame", 60)
         hud = "/planeCamera/FlightHUD/FlightButtons"
         check(wait_object_active(b, "/Dialogs/ObjectiveDialog/Panel/OK", 30), "the level's mission dialog appears")
@@ -297,16 +392,21 @@ def touch_controls(url, shots):
             check(False, "the flight controls appear once the engine runs")
             return
         time.sleep(1.0)
-        # Each control mode in turn, the one the level starts in first.
-        first = "bar" if obj(b, bar_path)["active"] else "stick"
-        for mode in ([first, "stick" if first == "bar" else "bar"]):
+        # Each control mode in turn: the throttle bar's first (the level starts in it), ending
+        # with the brake held until the aeroplane has stopped; then the joystick's, whose mode
+        # opens the throttle by itself, so its checks are kept short.
+        for mode in ("bar", "stick"):
+            path = stick_path if mode == "stick" else bar_path
+            if not (obj(b, path) or {}).get("active"):
+                tap_object(b, mode_path)
+                wait_object_active(b, path, 10)
+                time.sleep(0.5)
             if mode == "bar":
                 throttle_bar(b, bar_path, shots)
+                brake_with_second_finger(b, bar_path, "throttle bar", shots)
             else:
+                brake_with_second_finger(b, stick_path, "joystick", shots)
                 joystick(b, stick_path, shots)
-            if mode == first:
-                tap_object(b, mode_path)
-                time.sleep(1.0)
         # The page going hidden (another app, screen off) pauses the game as focus loss does.
         check(not (obj(b, "/Dialogs/PauseDialog") or {}).get("active"), "the game runs unpaused while visible")
         b.evaluate("Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});"
@@ -331,6 +431,7 @@ def main():
         check(s["drawable"] == [1830, 824] and s["window"] == [915, 412],
               "the canvas fills the page at the capped pixel ratio (%s drawable, %s window)" % (s["drawable"], s["window"]))
         portrait_hint(b)
+        tall_phone(b, shots)
         check(not b.errors, "no page errors: %s" % b.errors[:3])
     finally:
         b.close()

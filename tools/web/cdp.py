@@ -53,6 +53,7 @@ class Browser:
         self.console = []
         self.errors = []
         self.pending = {}
+        self.listeners = {}  # event method -> function(params), for the benchmarks' tracing
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
         self.call("Runtime.enable")
@@ -91,6 +92,8 @@ class Browser:
             elif msg.get("method") == "Runtime.exceptionThrown":
                 d = msg["params"]["exceptionDetails"]
                 self.errors.append(d.get("exception", {}).get("description", d.get("text", "")))
+            elif msg.get("method") in self.listeners:
+                self.listeners[msg["method"]](msg.get("params", {}))
 
     def call(self, method, timeout=120, **params):
         with self.lock:
@@ -152,7 +155,9 @@ class Browser:
         raise TimeoutError("console line %r did not appear within %.0f s" % (needle, timeout))
 
     def touch(self, kind, points):
-        """kind: touchStart, touchMove, touchEnd; points: [(x, y, id), ...] in CSS pixels."""
+        """kind: touchStart, touchMove, touchEnd; points: [(x, y, id), ...] in CSS pixels.
+        touchStart and touchMove name every finger on the screen; touchEnd names the fingers
+        that lift (none: all of them)."""
         self.call("Input.dispatchTouchEvent", type=kind,
                   touchPoints=[{"x": x, "y": y, "id": i} for x, y, i in points])
 
