@@ -34,6 +34,7 @@ std::vector<Rule> controlRules();
 std::vector<Rule> referenceRules();
 std::vector<Rule> levelRules();
 std::vector<Rule> linkRules();
+std::vector<Rule> sceneryRules();
 
 /// True when every inactive object from `o` up to its root can be switched on by something
 /// (it, its parent or its grandparent is pointed at by a field or call of the scene), and no

@@ -7,6 +7,8 @@
 #include "menus/menu_controller.h"
 #include "menus/saved_data_notice.h"
 #include "menus/appear_animation.h"
+#include "menus/plane_price_label.h"
+#include "menus/top_banner_clearance.h"
 
 void registerMenuComponents(sky::data::Registry& registry) {
     registry.add<ModeCards>();
@@ -16,4 +18,6 @@ void registerMenuComponents(sky::data::Registry& registry) {
     registry.add<SavedDataNotice>();
     registry.add<AppearAnimation>();
     registry.add<ControlSensitivity>();
+    registry.add<PlanePriceLabel>();
+    registry.add<TopBannerClearance>();
 }
