@@ -510,7 +510,7 @@ def start_point(pos, yaw=0):
     return obj("StartPoint", pos, rot=(0, yaw, 0) if yaw else None)
 
 
-def ring(name, pos, yaw, next_ring=None, active=False, islast=False, size=36, color="#ffb020"):
+def ring(name, pos, yaw, next_ring=None, active=False, islast=False, size=36, color="#ff5a24"):
     """A glowing ring facing along its leg, with a trigger box across its opening."""
     s = size
     parts = [part("torus", (0, 0, 0), (s, s * 0.35, s), color, rot=(90, 0, 0), emissive=0.8),
