@@ -33,8 +33,8 @@ Environment environmentPreset(EnvironmentPreset preset) {
             // Rain haze, not a wall: the runway, the city and the coast stay readable past a
             // kilometre (about a third hidden at 1 km, fully only at 3 km).
             e.fog = {FogMode::Linear, {0.34f, 0.36f, 0.4f}, 120.0f, 3000.0f, 0.0f};
-            e.water.deep = {0.05f, 0.11f, 0.15f};
-            e.water.shallow = {0.16f, 0.24f, 0.27f};
+            e.water.deep = {0.1f, 0.19f, 0.25f};
+            e.water.shallow = {0.22f, 0.33f, 0.36f};
             e.water.waveHeight = 0.6f;
             e.water.waveSpeed = 2.4f;
             break;

@@ -8,7 +8,8 @@
 // through the game's own operations, because flying or driving there is no repeatable walk.
 //
 // SKY_LAYOUT_SHOTS=DIR writes a screenshot of every audited screen into DIR (the harness then
-// draws offscreen, which needs GL; run under xvfb-run when there is no display).
+// draws offscreen, which needs GL; run under xvfb-run when there is no display), at the quality
+// level SKY_LAYOUT_QUALITY gives (the default otherwise).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,6 +45,7 @@ public:
             shots_ = dir;
             std::filesystem::create_directories(shots_);
             o.drawing = true;
+            if (const char* q = std::getenv("SKY_LAYOUT_QUALITY"); q && *q) o.quality = std::atoi(q);
         }
         h_ = std::make_unique<Harness>(skyportGame(), o);
     }
