@@ -21,7 +21,7 @@ struct Level {
     Harness h{skyportGame()};
     Ref<SceneObject> plane;
 
-    /// Starts `level`, with aeroplane `chosenPlane` selected when it is not negative.
+    /// Starts the level, with aeroplane chosenPlane selected when that is above 0.
     explicit Level(int level, int chosenPlane = -1) {
         if (chosenPlane > 0) {
             auto store = SettingsStore::open(h.dataDir());
