@@ -58,6 +58,11 @@ inline constexpr const char* kShowHide = "OffscreenHider";
 inline constexpr const char* kLevelEnvironment = "LevelEnvironment";
 inline constexpr const char* kSpotMarkerFade = "SpotMarkerFade";
 
+// Set dressing.
+inline constexpr const char* kMeshRenderer = "MeshRenderer";
+/// The menu hangar's parked aeroplanes are the objects whose names start so.
+inline constexpr const char* kParkedPrefix = "Parked";
+
 // Tags.
 inline constexpr const char* kTagRing = "Ring";
 inline constexpr const char* kTagTargetZone = "LevelComplete_Call";

@@ -8,7 +8,7 @@ namespace sky::checks {
 const std::vector<Rule>& shippedDataRules() {
     static const std::vector<Rule> rules = [] {
         std::vector<Rule> all;
-        for (auto group : {widgetRules, controlRules, referenceRules, levelRules, linkRules, bayRules}) {
+        for (auto group : {widgetRules, controlRules, referenceRules, levelRules, linkRules, bayRules, sceneryRules}) {
             auto some = group();
             all.insert(all.end(), some.begin(), some.end());
         }

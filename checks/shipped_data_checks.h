@@ -44,6 +44,7 @@ VehicleFootprint vehicleFootprint(const data::Json& vehicleTemplate);
 /// What is wrong with a parking-bay template for that vehicle; empty when it is painted and
 /// sized to it.
 std::vector<std::string> bayFaults(const data::Json& bayTemplate, const VehicleFootprint& vehicle);
+std::vector<Rule> sceneryRules();
 
 /// True when every inactive object from `o` up to its root can be switched on by something
 /// (it, its parent or its grandparent is pointed at by a field or call of the scene), and no

@@ -11,6 +11,8 @@ using sky::flight::lookRotation;
 void AeroplaneController::onStart() {
     throttleInput_ = 0;
     findBody();
+    measureGearDrop();
+    settleOnGround();
     // The wheels of a rig would get a small motor torque here so the aeroplane rolls freely;
     // our aeroplanes stand on their gear colliders and need none.
 }
@@ -147,14 +149,46 @@ void AeroplaneController::calculateTorque() {
     body_->addTorque(torque * forwardSpeed_ * aeroFactor_);
 }
 
-void AeroplaneController::calculateAltitude() {
-    glm::vec3 origin = transform().position() - 10.f * glm::vec3(0, 1, 0);
-    sky::RaycastHit hit;
-    if (sky::raycast(world(), origin, glm::vec3(0, -1, 0), sky::flight::kUnlimited, hit)) {
-        altitude_ = hit.distance + 10;
-    } else {
-        altitude_ = transform().position().y;
+void AeroplaneController::measureGearDrop() {
+    // The lowest solid point (the bottom of the wheels) below the aeroplane's origin, in its
+    // own frame, so the reading is the height of the wheels and not of the origin.
+    std::vector<sky::Collider*> colliders;
+    object().collectComponentsInChildren<sky::Collider>(colliders);
+    float lowest = 0;
+    for (const sky::Collider* c : colliders) {
+        if (c->isTrigger) continue;
+        const glm::vec3 centre = transform().inverseTransformPoint(c->transform().transformPoint(c->center));
+        float reach = 0;
+        if (c->shape == "sphere") reach = c->radius;
+        else if (c->shape == "capsule") reach = 0.5f * c->height;
+        else if (c->shape == "box") reach = 0.5f * c->size.y;
+        lowest = std::min(lowest, centre.y - reach);
     }
+    gearDrop_ = -lowest;
+}
+
+void AeroplaneController::settleOnGround() {
+    // A start point stands high enough for the tallest gear; an aeroplane held there lowers
+    // itself until its own wheels rest on the ground, so it does not hover (with its shadow
+    // apart from it) and drop when it is let go.
+    if (!body_ || !body_->kinematic()) return;
+    const glm::vec3 origin = transform().position();
+    sky::RaycastHit hit;
+    if (!sky::raycast(world(), origin, glm::vec3(0, -1, 0), kSettleReach, hit, body_.get())) return;
+    const float lower = hit.distance - gearDrop_;
+    if (lower <= 0.f) return;
+    transform().setPosition(origin - glm::vec3(0, lower, 0));
+}
+
+void AeroplaneController::calculateAltitude() {
+    // Straight down from the origin; the aeroplane's own colliders are not ground.
+    const glm::vec3 origin = transform().position();
+    sky::RaycastHit hit;
+    const float aboveGround = sky::raycast(world(), origin, glm::vec3(0, -1, 0), sky::flight::kUnlimited, hit,
+                                           body_.get())
+                                  ? hit.distance
+                                  : origin.y;
+    altitude_ = std::max(aboveGround - gearDrop_, 0.f);
 }
 
 void AeroplaneController::setAirBrakes(bool temp) { airBrakes_ = temp; }

@@ -82,9 +82,14 @@ private:
     void calculateLinearForces();
     void calculateTorque();
     void calculateAltitude();
+    void measureGearDrop();
+    void settleOnGround();
+    /// How far below a start point the ground may lie for the aeroplane to settle onto it.
+    static constexpr float kSettleReach = 10.f;
 
     float doubleSpeed_ = 0;
-    float altitude_ = 0;
+    float altitude_ = 0;     ///< height of the wheels above the ground below, metres
+    float gearDrop_ = 0;     ///< how far the wheels reach below the origin, metres
     float throttle_ = 0;
     bool airBrakes_ = false;
     float forwardSpeed_ = 0;

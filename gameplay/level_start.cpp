@@ -198,7 +198,8 @@ void GameplayController::spawnWeather(int temp) {
         case 2:
             setSky(thunderSky);
             sky::setActive(sky::childPath(planeCamera.get(), {0, 0, 0}), true);
-            setLight(0.25f);
+            // Dim under the storm clouds, but bright enough that the place keeps its colours.
+            setLight(0.5f);
             break;
         case 1:
             setSky(daySky);

@@ -8,6 +8,8 @@
 #include "menus/saved_data_notice.h"
 #include "menus/appear_animation.h"
 #include "menus/key_bindings_dialog.h"
+#include "menus/plane_price_label.h"
+#include "menus/top_banner_clearance.h"
 
 void registerMenuComponents(sky::data::Registry& registry) {
     registry.add<ModeCards>();
@@ -20,4 +22,6 @@ void registerMenuComponents(sky::data::Registry& registry) {
     registry.add<KeyBindingRow>();
     registry.add<KeyBindingsDialog>();
     registry.add<BoundKeysText>();
+    registry.add<PlanePriceLabel>();
+    registry.add<TopBannerClearance>();
 }

@@ -750,15 +750,23 @@ def start_point(pos, yaw=0):
     return obj("StartPoint", pos, rot=(0, yaw, 0) if yaw else None)
 
 
-def ring(name, pos, yaw, next_ring=None, active=False, islast=False, size=36, color="#ffb020"):
+def glowing_torus(name, scale, color, emissive):
+    """A torus standing upright that glows in its own colour: a single-mesh renderer's emission
+    adds light whatever the weather, where a composite part's would only brighten its paint."""
+    o = obj(name, rot=(90, 0, 0), mesh="torus", color=color)
+    o["scale"] = list(map(float, scale))
+    o["components"][0].update({"emissive": emissive, "castShadow": False})
+    return o
+
+
+def ring(name, pos, yaw, next_ring=None, active=False, islast=False, size=36, color="#ff5a24"):
     """A glowing ring facing along its leg, with a trigger box across its opening."""
     s = size
-    parts = [part("torus", (0, 0, 0), (s, s * 0.35, s), color, rot=(90, 0, 0), emissive=0.8),
-             part("torus", (0, 0, 0), (s * 0.82, s * 0.2, s * 0.82), "#fff4c0", rot=(90, 0, 0), emissive=1.0)]
-    o = obj(name, pos, parts=parts, tag="Ring", rot=(0, yaw, 0),
+    glow = [glowing_torus("Glow", (s, s * 0.35, s), color, 0.8),
+            glowing_torus("Core", (s * 0.82, s * 0.2, s * 0.82), "#fff4c0", 0.6)]
+    o = obj(name, pos, tag="Ring", rot=(0, yaw, 0), children=glow,
             collider=box_collider((0, 0, 0), (s * 0.9, s * 0.9, 6), trigger=True),
             extra=[{"type": "Ring", "nextRing": next_ring, "isLast": islast}])
-    o["components"][0]["castShadow"] = False
     if not active:
         o["active"] = False
     return o

@@ -95,6 +95,7 @@ public:
     std::string sky = "day";   ///< "day", "thunder", "thickcloud"
     float fogDensity = 0.0012f;
     data::Color ambient{0.45f, 0.5f, 0.6f, 1};
+    float lightning = 0.f;     ///< 0..1 brightness of a lightning flash, set by the weather
     bool wantsUpdate() const override { return false; }
     static RenderSettings* current(World& world);
 };

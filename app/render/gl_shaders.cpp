@@ -88,7 +88,10 @@ float shadowFactor(vec3 n) {
     if (uShadowMode == 0) return 1.0;
     vec3 p = vShadowPos.xyz / vShadowPos.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = 0.0015 + 0.003 * (1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0));
+    // The map's depth spans about a kilometre, so 0.0001 is 10 cm: enough with the shadow
+    // pass's slope offset to keep surfaces from shadowing themselves, small enough that a
+    // wheel on the ground or a wall standing on the floor keeps its contact shadow.
+    float bias = 0.0001 + 0.0005 * (1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0));
     float z = p.z - bias;
     // Soft shadows come from the map's linear filter (a 2x2 comparison per lookup), which
     // costs software GL far less than several lookups.
@@ -151,7 +154,9 @@ void main() {
     colour = waterColour(n, v);
     colour.a *= base.a;
 #else
-    float shadow = shadowFactor(n);
+    // Shadows take 60 % of the sunlight, not all of it: sky light still reaches a shaded
+    // surface, and the levels without a shadow map keep the same overall exposure.
+    float shadow = mix(0.4, 1.0, shadowFactor(n));
     float ndl = max(dot(n, -uLightDir), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 h = normalize(v - uLightDir);

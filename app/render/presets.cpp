@@ -15,9 +15,11 @@ Environment environmentPreset(EnvironmentPreset preset) {
             e.light.direction = glm::normalize(glm::vec3(-0.2f, -1.0f, -0.3f));
             e.light.colour = {0.62f, 0.66f, 0.78f};
             e.light.intensity = 0.45f;
-            e.light.ambientSky = {0.32f, 0.35f, 0.42f};
-            e.light.ambientGround = {0.16f, 0.16f, 0.17f};
-            e.light.ambientIntensity = 0.55f;
+            // Storm light is dim and flat, but the ground keeps its colours: the ambient term
+            // carries what the clouds take from the sun.
+            e.light.ambientSky = {0.5f, 0.54f, 0.62f};
+            e.light.ambientGround = {0.3f, 0.3f, 0.3f};
+            e.light.ambientIntensity = 0.8f;
             e.sky.zenith = {0.13f, 0.14f, 0.18f};
             e.sky.horizon = {0.33f, 0.35f, 0.4f};
             e.sky.ground = {0.2f, 0.21f, 0.23f};
@@ -28,9 +30,11 @@ Environment environmentPreset(EnvironmentPreset preset) {
             e.sky.cloudWind = {22.0f, 9.0f};
             e.sky.cloudLit = {0.42f, 0.44f, 0.5f};
             e.sky.cloudShade = {0.14f, 0.15f, 0.18f};
-            e.fog = {FogMode::Exponential, {0.3f, 0.32f, 0.36f}, 30.0f, 500.0f, 0.0045f};
-            e.water.deep = {0.05f, 0.11f, 0.15f};
-            e.water.shallow = {0.16f, 0.24f, 0.27f};
+            // Rain haze, not a wall: the runway, the city and the coast stay readable past a
+            // kilometre (about a third hidden at 1 km, fully only at 3 km).
+            e.fog = {FogMode::Linear, {0.34f, 0.36f, 0.4f}, 120.0f, 3000.0f, 0.0f};
+            e.water.deep = {0.1f, 0.19f, 0.25f};
+            e.water.shallow = {0.22f, 0.33f, 0.36f};
             e.water.waveHeight = 0.6f;
             e.water.waveSpeed = 2.4f;
             break;
@@ -49,7 +53,7 @@ Environment environmentPreset(EnvironmentPreset preset) {
             e.sky.cloudHeight = 450.0f;
             e.sky.cloudLit = {0.9f, 0.91f, 0.93f};
             e.sky.cloudShade = {0.55f, 0.57f, 0.62f};
-            e.fog = {FogMode::Linear, {0.72f, 0.74f, 0.77f}, 40.0f, 650.0f, 0.003f};
+            e.fog = {FogMode::Linear, {0.72f, 0.74f, 0.77f}, 100.0f, 2600.0f, 0.0f};
             e.water.deep = {0.12f, 0.25f, 0.3f};
             e.water.shallow = {0.3f, 0.45f, 0.46f};
             break;
@@ -122,9 +126,11 @@ EmitterDesc emitterPreset(ParticlePreset preset) {
             d.velocity = {1.5f, -24.0f, 0.5f};
             d.speedJitter = 0.8f;
             d.spawnExtent = {30.0f, 2.0f, 30.0f};
-            d.sizeStart = d.sizeEnd = 0.05f;
-            d.colourStart = d.colourEnd = {0.75f, 0.8f, 0.9f, 0.45f};
-            d.stretch = 0.035f;
+            // Thin drops: a couple of centimetres wide and about half a metre long, faint, so
+            // the ones passing close to the camera read as streaks, not bars.
+            d.sizeStart = d.sizeEnd = 0.018f;
+            d.colourStart = d.colourEnd = {0.7f, 0.75f, 0.82f, 0.4f};
+            d.stretch = 0.022f;
             d.followCamera = true;
             break;
         case ParticlePreset::SpeedStreaks:

@@ -175,6 +175,7 @@ void RenderSystem::buildEnvironment(World& world, gfx::FrameDesc& frame) {
         if (settings->sky == "thickcloud") preset = gfx::EnvironmentPreset::ThickCloud;
     }
     frame.environment = gfx::environmentPreset(preset);
+    if (settings) frame.environment.sky.flash = settings->lightning;
     if (auto* light = world.findComponent<Light>()) {
         frame.environment.light.intensity = light->intensity;
         frame.environment.light.colour = glm::vec3(light->color.vec());

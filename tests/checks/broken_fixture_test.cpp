@@ -305,5 +305,14 @@ TEST(Links, OnlyRealAddressesThePlatformOpens) {
         EXPECT_EQ(linkIsOpenable(c.url), c.ok) << c.url;
 }
 
+TEST_F(Broken, ParkedAeroplanesWingtipToWingtip) {
+    ASSERT_TRUE(scene.load(kMenu));
+    expectPasses("scenery/parked-apart");
+    // A metre towards its neighbour brings the jet liner's wingtip over the turboprop's.
+    Transform& t = at("/Hangar1/Parked1").transform();
+    t.setPosition(t.position() - glm::vec3(1.0f, 0, 0));
+    expectFails("scenery/parked-apart", "/Hangar1/Parked1: stands within 0.3 m of Parked2 seen from above");
+}
+
 }  // namespace
 }  // namespace sky::checks

@@ -21,7 +21,13 @@ struct Level {
     Harness h{skyportGame()};
     Ref<SceneObject> plane;
 
-    explicit Level(int level) {
+    /// Starts the level, with aeroplane chosenPlane selected when that is above 0.
+    explicit Level(int level, int chosenPlane = -1) {
+        if (chosenPlane > 0) {
+            auto store = SettingsStore::open(h.dataDir());
+            store->setString("unlockedPlane_" + std::to_string(chosenPlane), "yes");
+            store->setInt("Selected_plane", chosenPlane);
+        }
         SettingsStore::open(h.dataDir())->setInt("Selected_level", level);
         EXPECT_TRUE(h.boot(2));
         h.step(30);
@@ -95,6 +101,43 @@ TEST(ShippedGround, StrandedAeroplaneFailsTheLevelAfterFiveSeconds) {
         l.h.advance(3.5);
         EXPECT_EQ(l.failDialogShown(), c.fails) << c.what;
         EXPECT_FALSE(l.destroyed()) << c.what << ": not a crash";
+    }
+}
+
+// The HUD's altitude is the height of the wheels: 0 standing on the runway, whatever the
+// aeroplane and the runway's own elevation, and the drop's height when let go in the air.
+TEST(ShippedGround, AltitudeReadsTheWheelsHeightAboveTheGround) {
+    struct Case {
+        const char* what;
+        int level;
+        int plane;
+        float dropHeight;  ///< 0: left standing at the start
+        float low, high;   ///< the reading, metres
+    };
+    const Case cases[] = {
+        {"first aeroplane at its start", 1, 0, 0, 0, 0.5f},
+        {"second aeroplane at its start", 1, 1, 0, 0, 0.5f},
+        {"third aeroplane at its start", 1, 2, 0, 0, 0.5f},
+        {"fourth aeroplane at its start", 1, 3, 0, 0, 0.5f},
+        {"at the start of the city level", 7, 0, 0, 0, 0.5f},
+        {"at the start of the coast level", 11, 0, 0, 0, 0.5f},
+        {"let go 60 m above the runway", 1, 0, 60, 57, 60.5f},
+    };
+    for (const Case& c : cases) {
+        Level l(c.level, c.plane);
+        ASSERT_TRUE(l.plane) << c.what;
+        if (c.dropHeight > 0) {
+            const glm::vec3 start = l.plane->transform().position();
+            l.dropAt(start + glm::vec3(0, c.dropHeight, 0));
+            l.h.step(2);
+        } else {
+            l.h.advance(1);
+        }
+        auto* g = GameplayController::instance.get();
+        ASSERT_TRUE(g && g->altitudeText) << c.what;
+        const float reading = std::stof(g->altitudeText->text);
+        EXPECT_GE(reading, c.low) << c.what;
+        EXPECT_LE(reading, c.high) << c.what;
     }
 }
 

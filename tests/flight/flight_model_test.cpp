@@ -159,16 +159,22 @@ TEST(FlightModel, SpeedReadoutsNeverNegative) {
 
 // The altitude ray starts 10 units below the aeroplane: closer to the ground than that it
 // starts inside the ground and reports the next surface below, or the world height.
+// The altitude is the height of the aeroplane's lowest part (its 2 m hull reaches 1 m below the
+// origin) above the ground straight below, measured past the aeroplane's own colliders; one
+// held at its start within reach of the ground settles onto it and reads 0.
 TEST(FlightModel, Altitude) {
-    struct Case { float height; bool caveFloor; float altitude; };
-    for (Case c : {Case{50, false, 50}, Case{5, false, 5}, Case{5, true, 10 + 24.5f}}) {
-        ModelWorld m(0, true, {0, c.height, 0});
-        if (c.caveFloor) {
-            SceneObject& floor = m.w.object("Cave floor", {0, -30, 0});
-            m.w.box(floor, {100, 1, 100});  // top at -29.5, 24.5 below the ray's start
-        }
+    struct Case { const char* what; float height; bool held; float altitude; glm::vec3 settled; };
+    const Case cases[] = {
+        {"flying high", 50, false, 49, {0, 50, 0}},
+        {"flying low", 5, false, 4, {0, 5, 0}},
+        {"held at a start above the ground", 5, true, 0, {0, 1, 0}},
+        {"held out of the ground's reach", 50, true, 49, {0, 50, 0}},
+    };
+    for (const Case& c : cases) {
+        ModelWorld m(0, c.held, {0, c.height, 0});
         m.model->move(0, 0, 0, 0, false);
-        EXPECT_NEAR(m.model->altitude(), c.altitude, 1e-3) << "height " << c.height;
+        EXPECT_NEAR(m.model->altitude(), c.altitude, 1e-3) << c.what;
+        EXPECT_NEAR(glm::distance(m.plane->transform().position(), c.settled), 0.f, 1e-3) << c.what;
     }
 }
 

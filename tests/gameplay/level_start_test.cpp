@@ -92,7 +92,7 @@ TEST_P(WeatherTest, ChoiceSetsSkyLightAndRain) {
     auto& settings = *obj("/Sky").component<sky::RenderSettings>();
     auto& light = *obj("/Sky").component<sky::Light>();
     settings.sky = "none";
-    light.intensity = 0.5f;
+    light.intensity = 0.3f;
     obj("/PlaneCamera/Rig/Weather/Rain").setActive(false);
     gsh().spawnWeather(c.choice);
     EXPECT_EQ(settings.sky, c.sky);
@@ -102,10 +102,10 @@ TEST_P(WeatherTest, ChoiceSetsSkyLightAndRain) {
 
 INSTANTIATE_TEST_SUITE_P(Choices, WeatherTest,
                          ::testing::Values(WeatherCase{1, "day", 0.82f, false},
-                                           WeatherCase{2, "thunder", 0.25f, true},
+                                           WeatherCase{2, "thunder", 0.5f, true},
                                            WeatherCase{3, "thickcloud", 0.82f, false},
-                                           WeatherCase{0, "none", 0.5f, false},
-                                           WeatherCase{4, "none", 0.5f, false}));
+                                           WeatherCase{0, "none", 0.3f, false},
+                                           WeatherCase{4, "none", 0.3f, false}));
 
 TEST_F(GameplayFixture, GroundLevelAlwaysHasDaylightAndKeepsTheLight) {
     configs[6] = LevelConfig{};

@@ -8,9 +8,11 @@
 // through the game's own operations, because flying or driving there is no repeatable walk.
 //
 // SKY_LAYOUT_SHOTS=DIR writes a screenshot of every audited screen into DIR (the harness then
-// draws offscreen, which needs GL; run under xvfb-run when there is no display).
+// draws offscreen, which needs GL; run under xvfb-run when there is no display), at the quality
+// level SKY_LAYOUT_QUALITY gives (the default otherwise).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -43,6 +45,7 @@ public:
             shots_ = dir;
             std::filesystem::create_directories(shots_);
             o.drawing = true;
+            if (const char* q = std::getenv("SKY_LAYOUT_QUALITY"); q && *q) o.quality = std::atoi(q);
         }
         h_ = std::make_unique<Harness>(skyportGame(), o);
     }
@@ -190,12 +193,28 @@ TEST_P(LayoutWalk, MenuScreens) {
     ASSERT_TRUE(w.pressWhenShown("/Menu/LevelSelection/LevelGrid/Level4"));
     w.wait(2);
     w.audit("aeroplane selection");
+    // Every locked card shows what its aeroplane costs before it is tapped.
+    const char* prices[] = {"900", "1600", "2600"};
+    for (int card = 1; card <= 3; ++card) {
+        const std::string path =
+            "/Menu/PlaneSelection/PlaneRow/Plane" + std::to_string(card) + "/LockMarker/LockOverlay/PriceTag/Price";
+        SceneObject* price = w.h().find(path);
+        ASSERT_TRUE(price && price->activeInHierarchy()) << path << " is not shown";
+        auto* text = price->component<ui::Text>();
+        ASSERT_NE(text, nullptr) << path;
+        EXPECT_EQ(text->text, prices[card - 1]) << path;
+    }
     ASSERT_TRUE(w.pressWhenShown("/Menu/PlaneSelection/PlaneRow/Plane1"));
     w.wait(1.5);
     w.audit("store, a locked aeroplane");
     ASSERT_TRUE(w.pressWhenShown("/Menu/PlaneSelection/ActionPanel/PricePanel/UnlockButton"));
     w.wait(1.5);
     w.audit("store, unlock dialog");
+    {
+        // The aeroplane being unlocked stays on the turntable, above the dialog.
+        SceneObject* model = w.h().find("/Hangar2/Models/Jet Liner");
+        EXPECT_TRUE(model && model->activeInHierarchy()) << "the locked aeroplane is not on the turntable";
+    }
     ASSERT_TRUE(w.pressWhenShown("/Menu/UnlockDialog/Buttons/NoButton"));
     w.wait(1);
     ASSERT_TRUE(w.pressWhenShown("/Menu/PlaneSelection/PlaneRow/Plane0"));
@@ -319,6 +338,35 @@ TEST_P(LayoutWalk, FailScreen) {
     w.wait(3);
     w.audit("level 1 fail");
     report(w);
+}
+
+// A phone held sideways or a small browser window: the top banner keeps its height in pixels
+// while the interface shrinks with the screen, and the title moves down to stay clear of it.
+TEST(LayoutOnAShortScreen, TitleStaysBelowTheTopBanner) {
+    for (glm::ivec2 size : {glm::ivec2(844, 390), glm::ivec2(1280, 720)}) {
+        Walk w(size, false);
+        SettingsStore::open(w.h().dataDir())->setInt("ConsentAccepted", 1);
+        ASSERT_TRUE(w.h().boot(1));
+        ASSERT_TRUE(w.waitFor([&] { return w.shown("/Menu/MainMenuScreen/PlayButton"); }, 15));
+        w.wait(2);  // the title drops into place and the banner loads
+        auto* ui = w.h().world().service<ui::UiSystem>();
+        auto* network = w.h().world().service<ads::AdNetwork>();
+        ASSERT_TRUE(ui && network);
+        float bannerBottom = 0;
+        for (const auto& ad : network->showing()) {
+            if (ad.format == ads::AdFormat::Banner && ad.y <= 0.5f) bannerBottom = std::max(bannerBottom, ad.y + ad.h);
+        }
+        ASSERT_GT(bannerBottom, 0.f) << "no top banner at " << size.x << "x" << size.y;
+        for (const char* part : {"/Menu/MainMenuScreen/Logo/Name", "/Menu/MainMenuScreen/Logo/Tagline"}) {
+            SceneObject* o = w.h().find(part);
+            ASSERT_NE(o, nullptr) << part;
+            EXPECT_GE(ui->screenRect(*o).y, bannerBottom) << part << " at " << size.x << "x" << size.y;
+        }
+        if (size.y == 720) {
+            // Where the banner already leaves room, the title keeps its designed place.
+            EXPECT_NEAR(ui->screenRect(*w.h().find("/Menu/MainMenuScreen/Logo/Name")).y, 58.f, 1.f);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutWalk, ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(1560, 720)),
