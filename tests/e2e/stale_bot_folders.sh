@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A bot run killed with SIGKILL leaves its scratch folder behind; the next bot run removes it,
 # and leaves alone the folder of a run that is still going and folders it did not make.
+# The waits allow 20 s for a run to make its folder: a loaded machine starts programs slowly.
 set -uo pipefail
 skyport=$1
 tmp=$(mktemp -d)
@@ -9,7 +10,7 @@ export TMPDIR="$tmp"
 mkdir "$tmp/skyport-demo-other1"   # unmarked: not ours to remove
 "$skyport" --headless --campaign --seed 1 --quiet >/dev/null 2>&1 &
 victim=$!
-for _ in $(seq 100); do [ -n "$(ls -d "$tmp"/skyport-demo-*/settings.db 2>/dev/null)" ] && break; sleep 0.05; done
+for _ in $(seq 400); do [ -n "$(ls -d "$tmp"/skyport-demo-*/settings.db 2>/dev/null)" ] && break; sleep 0.05; done
 kill -9 $victim; wait $victim 2>/dev/null
 left=$(ls -d "$tmp"/skyport-demo-*/bot-run 2>/dev/null | wc -l)
 [ "$left" = 1 ] || { echo "expected one folder left by the killed run, found $left"; exit 1; }
@@ -17,7 +18,7 @@ stale=$(dirname "$(ls -d "$tmp"/skyport-demo-*/bot-run)")
 # A run that keeps going (its frames never end) holds its folder.
 "$skyport" --headless --campaign --seed 2 --dt 0.001 --quiet >/dev/null 2>&1 &
 live=$!
-for _ in $(seq 100); do [ "$(ls -d "$tmp"/skyport-demo-*/bot-run 2>/dev/null | wc -l)" = 2 ] && break; sleep 0.05; done
+for _ in $(seq 400); do [ "$(ls -d "$tmp"/skyport-demo-*/bot-run 2>/dev/null | wc -l)" = 2 ] && break; sleep 0.05; done
 "$skyport" --headless --demo 1 --seed 1 --quiet >/dev/null 2>&1 || { echo "the next run failed"; exit 1; }
 [ -e "$stale" ] && { echo "the stale folder $stale is still there"; exit 1; }
 [ -d "$tmp/skyport-demo-other1" ] || { echo "a folder the game did not make was removed"; exit 1; }
