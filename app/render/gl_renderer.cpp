@@ -19,6 +19,8 @@ struct PackedVertex {
     std::uint8_t colour[4];
 };
 
+constexpr int kSceneSamples = 4;  // where anti-aliasing is on
+
 std::uint8_t toByte(float v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
@@ -204,10 +206,11 @@ void GlRenderer::releaseTexture(std::uint32_t id) {
 }
 
 void GlRenderer::drawFrame(const FrameDesc& frame, const std::vector<CulledView>& views) {
-#ifdef GL_MULTISAMPLE  // desktop GL; a WebGL canvas's multisampling is fixed when it is made
-    // The window's framebuffer is multisampled where the platform could get one; the setting
-    // decides whether drawing uses it.
-    if (quality().msaa) {
+    // Anti-aliasing is a multisampled scene target: the window's framebuffer has one sample
+    // per pixel, so the interface, the stretch and the buffer swap never pay for four.
+    const bool msaa = quality().msaa;
+#ifdef GL_MULTISAMPLE  // desktop GL; GLES always uses the samples of a multisampled target
+    if (msaa) {
         glEnable(GL_MULTISAMPLE);
     } else {
         glDisable(GL_MULTISAMPLE);
@@ -221,7 +224,8 @@ void GlRenderer::drawFrame(const FrameDesc& frame, const std::vector<CulledView>
     // The shadow pass binds framebuffers of its own, so it runs before the scene's target.
     ShadowInfo shadow;
     if (!views.empty()) shadow = drawShadows(frame, views.front());
-    const bool offscreen = !views.empty() && scale < 1.0f && sceneTarget_.bind(sw, sh);
+    const bool offscreen = !views.empty() && (scale < 1.0f || msaa) &&
+                           sceneTarget_.bind(sw, sh, msaa ? kSceneSamples : 0);
     if (!offscreen) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         scale = 1.0f;
