@@ -99,6 +99,7 @@ GlRenderer::ShadowInfo GlRenderer::drawShadows(const FrameDesc& frame, const Cul
         glBindVertexArray(g.vao);
         glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
         ++mutableStats().drawCalls;
+        mutableStats().shadowTriangles += g.indexCount / 3;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
