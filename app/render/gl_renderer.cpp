@@ -135,6 +135,7 @@ GlRenderer::~GlRenderer() {
     releaseAll();
     for (GlProgram* p : {&shadowProgram_, &skyProgram_, &particleProgram_}) p->destroy();
     for (GlProgram& p : meshPrograms_) p.destroy();
+    for (GlProgram& p : vertexLitPrograms_) p.destroy();
     for (GlProgram& p : uiPrograms_) p.destroy();
     sceneTarget_.destroy();
     GLuint vaos[] = {emptyVao_, particleVao_, uiVao_};
@@ -145,6 +146,25 @@ GlRenderer::~GlRenderer() {
                          shadowTexture_};
     glDeleteTextures(5, textures);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+}
+
+GlProgram& GlRenderer::meshProgram(Shading shading) {
+    const int kind = static_cast<int>(shading);
+    if (!quality().vertexLighting || kind >= kVertexLitKinds || vertexLitFailed_) {
+        return meshPrograms_[kind];
+    }
+    GlProgram& p = vertexLitPrograms_[kind];
+    if (p.id() == 0) {
+        std::string why;
+        const std::string defines =
+            "#define SHADING " + std::to_string(kind) + "\n#define VERTEX_LIGHTING 1\n";
+        if (!p.build(shaders::kMeshVertex, shaders::kMeshFragment, &why, defines)) {
+            log::error("renderer: per-vertex lighting shader failed, lighting per pixel: " + why);
+            vertexLitFailed_ = true;
+            return meshPrograms_[kind];
+        }
+    }
+    return p;
 }
 
 std::uint32_t GlRenderer::uploadMesh(const MeshData& data) {

@@ -198,7 +198,7 @@ void GlRenderer::drawMeshes(const FrameDesc& frame, const CulledView& view,
     GlProgram* current = nullptr;
     auto programFor = [&](const MeshDraw& d) -> GlProgram& {
         const int kind = static_cast<int>(d.material.shading);
-        GlProgram& p = meshPrograms_[kind];
+        GlProgram& p = meshProgram(d.material.shading);
         if (&p != current) {
             p.use();
             current = &p;
