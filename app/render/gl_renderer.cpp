@@ -1,6 +1,7 @@
 #include "app/render/gl_renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -69,6 +70,7 @@ bool GlRenderer::init(std::string* error) {
         programs.push_back({&uiPrograms_[i], shaders::kUiVertex, shaders::kUiFragment,
                             "interface", "#define UI_KIND " + std::to_string(i) + "\n"});
     }
+    const auto started = std::chrono::steady_clock::now();
     for (auto& p : programs) {
         std::string why;
         if (!p.program->build(p.vs, p.fs, &why, p.defines)) {
@@ -76,6 +78,12 @@ bool GlRenderer::init(std::string* error) {
             return false;
         }
     }
+    // Start-up diagnostics: without the driver's shader cache (a first start) this is the
+    // largest part of the renderer's start.
+    const auto built = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
+    log::info("renderer: " + std::to_string(programs.size()) + " programs built in " +
+              std::to_string(built.count()) + " ms");
     if (std::string why; !sceneTarget_.init(&why)) {
         *error = "scene stretch shader failed: " + why;
         return false;
