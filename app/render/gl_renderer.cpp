@@ -1,6 +1,7 @@
 #include "app/render/gl_renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -18,6 +19,8 @@ struct PackedVertex {
     float normal[3];
     std::uint8_t colour[4];
 };
+
+constexpr int kSceneSamples = 4;  // where anti-aliasing is on
 
 std::uint8_t toByte(float v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -67,6 +70,7 @@ bool GlRenderer::init(std::string* error) {
         programs.push_back({&uiPrograms_[i], shaders::kUiVertex, shaders::kUiFragment,
                             "interface", "#define UI_KIND " + std::to_string(i) + "\n"});
     }
+    const auto started = std::chrono::steady_clock::now();
     for (auto& p : programs) {
         std::string why;
         if (!p.program->build(p.vs, p.fs, &why, p.defines)) {
@@ -74,6 +78,12 @@ bool GlRenderer::init(std::string* error) {
             return false;
         }
     }
+    // Start-up diagnostics: without the driver's shader cache (a first start) this is the
+    // largest part of the renderer's start.
+    const auto built = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
+    log::info("renderer: " + std::to_string(programs.size()) + " programs built in " +
+              std::to_string(built.count()) + " ms");
     if (std::string why; !sceneTarget_.init(&why)) {
         *error = "scene stretch shader failed: " + why;
         return false;
@@ -133,6 +143,7 @@ GlRenderer::~GlRenderer() {
     releaseAll();
     for (GlProgram* p : {&shadowProgram_, &skyProgram_, &particleProgram_}) p->destroy();
     for (GlProgram& p : meshPrograms_) p.destroy();
+    for (GlProgram& p : vertexLitPrograms_) p.destroy();
     for (GlProgram& p : uiPrograms_) p.destroy();
     sceneTarget_.destroy();
     GLuint vaos[] = {emptyVao_, particleVao_, uiVao_};
@@ -143,6 +154,25 @@ GlRenderer::~GlRenderer() {
                          shadowTexture_};
     glDeleteTextures(5, textures);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+}
+
+GlProgram& GlRenderer::meshProgram(Shading shading) {
+    const int kind = static_cast<int>(shading);
+    if (!quality().vertexLighting || kind >= kVertexLitKinds || vertexLitFailed_) {
+        return meshPrograms_[kind];
+    }
+    GlProgram& p = vertexLitPrograms_[kind];
+    if (p.id() == 0) {
+        std::string why;
+        const std::string defines =
+            "#define SHADING " + std::to_string(kind) + "\n#define VERTEX_LIGHTING 1\n";
+        if (!p.build(shaders::kMeshVertex, shaders::kMeshFragment, &why, defines)) {
+            log::error("renderer: per-vertex lighting shader failed, lighting per pixel: " + why);
+            vertexLitFailed_ = true;
+            return meshPrograms_[kind];
+        }
+    }
+    return p;
 }
 
 std::uint32_t GlRenderer::uploadMesh(const MeshData& data) {
@@ -204,10 +234,11 @@ void GlRenderer::releaseTexture(std::uint32_t id) {
 }
 
 void GlRenderer::drawFrame(const FrameDesc& frame, const std::vector<CulledView>& views) {
-#ifdef GL_MULTISAMPLE  // desktop GL; a WebGL canvas's multisampling is fixed when it is made
-    // The window's framebuffer is multisampled where the platform could get one; the setting
-    // decides whether drawing uses it.
-    if (quality().msaa) {
+    // Anti-aliasing is a multisampled scene target: the window's framebuffer has one sample
+    // per pixel, so the interface, the stretch and the buffer swap never pay for four.
+    const bool msaa = quality().msaa;
+#ifdef GL_MULTISAMPLE  // desktop GL; GLES always uses the samples of a multisampled target
+    if (msaa) {
         glEnable(GL_MULTISAMPLE);
     } else {
         glDisable(GL_MULTISAMPLE);
@@ -221,7 +252,8 @@ void GlRenderer::drawFrame(const FrameDesc& frame, const std::vector<CulledView>
     // The shadow pass binds framebuffers of its own, so it runs before the scene's target.
     ShadowInfo shadow;
     if (!views.empty()) shadow = drawShadows(frame, views.front());
-    const bool offscreen = !views.empty() && scale < 1.0f && sceneTarget_.bind(sw, sh);
+    const bool offscreen = !views.empty() && (scale < 1.0f || msaa) &&
+                           sceneTarget_.bind(sw, sh, msaa ? kSceneSamples : 0);
     if (!offscreen) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         scale = 1.0f;

@@ -52,6 +52,12 @@ private:
 
     static constexpr int kShadingKinds = 4;  ///< one mesh program per Shading value
     GlProgram meshPrograms_[kShadingKinds];
+    /// Smooth and flat shading lit per vertex, for the lowest quality levels; built the first
+    /// time such a level draws them.
+    static constexpr int kVertexLitKinds = 2;
+    GlProgram vertexLitPrograms_[kVertexLitKinds];
+    bool vertexLitFailed_ = false;  ///< they would not build: per-pixel lighting instead
+    GlProgram& meshProgram(Shading shading);
     static constexpr int kUiKinds = 3;       ///< shapes only, with textures, with radial fill
     GlProgram uiPrograms_[kUiKinds];
     GlProgram shadowProgram_, skyProgram_, particleProgram_;

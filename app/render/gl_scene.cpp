@@ -100,6 +100,7 @@ GlRenderer::ShadowInfo GlRenderer::drawShadows(const FrameDesc& frame, const Cul
         glBindVertexArray(g.vao);
         glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
         ++mutableStats().drawCalls;
+        mutableStats().shadowTriangles += g.indexCount / 3;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -198,7 +199,7 @@ void GlRenderer::drawMeshes(const FrameDesc& frame, const CulledView& view,
     GlProgram* current = nullptr;
     auto programFor = [&](const MeshDraw& d) -> GlProgram& {
         const int kind = static_cast<int>(d.material.shading);
-        GlProgram& p = meshPrograms_[kind];
+        GlProgram& p = meshProgram(d.material.shading);
         if (&p != current) {
             p.use();
             current = &p;

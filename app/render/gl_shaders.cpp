@@ -18,6 +18,41 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColour;
 out vec4 vShadowPos;
+#if VERTEX_LIGHTING
+// The lowest quality levels light each vertex instead of each pixel, with the same terms as
+// the fragment stage below (keep the two in step), and without shadows; fog stays per pixel,
+// as long triangles (a runway) would otherwise fade wrongly into it.
+uniform vec4 uColour;
+uniform vec3 uEmissive;
+uniform mediump int uVertexColour;  // as the fragment stage declares it (GLES)
+uniform float uSpecular;
+uniform vec3 uCameraPos;
+uniform vec3 uLightDir;
+uniform vec3 uLightColour;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+out vec4 vLit;
+
+vec4 litColour(vec3 world, vec3 n) {
+    vec4 base = uColour * mix(vec4(1.0), aColour, float(uVertexColour));
+    vec3 toCamera = uCameraPos - world;
+    float dist = length(toCamera);
+    vec3 v = toCamera / max(dist, 0.0001);
+    n = normalize(n);
+    float ndl = max(dot(n, -uLightDir), 0.0);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 h = normalize(v - uLightDir);
+    float s = max(dot(n, h), 0.0);
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s32 = s8 * s8;
+    float highlight = s32 * s8 * uSpecular * ndl;
+    float edge = 1.0 - max(dot(n, v), 0.0);
+    edge *= edge;
+    float rim = edge * edge * 0.12;
+    vec3 lit = base.rgb * (ambient + uLightColour * ndl) + uLightColour * highlight;
+    vec4 colour = vec4(lit + ambient * rim + uEmissive, base.a);
+    return colour;
+}
+#endif
 
 // Sum of travelling sines; returns height and fills the slope.
 float waves(vec2 p, out vec2 slope) {
@@ -51,6 +86,9 @@ void main() {
     vNormal = normal;
     vColour = aColour;
     vShadowPos = uShadowMatrix * world;
+#if VERTEX_LIGHTING
+    vLit = litColour(world.xyz, normal);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -132,6 +170,12 @@ vec4 waterColour(vec3 n, vec3 v) {
     return vec4(c, max(alpha, foam * 0.6 * smoothstep(0.0, 0.02, depth)));
 }
 
+#if VERTEX_LIGHTING
+in vec4 vLit;
+void main() {
+    fragColour = vec4(mix(vLit.rgb, uFogColour, fogAmount(length(uCameraPos - vWorld))), vLit.a);
+}
+#else
 // SHADING is defined per program variant: 0 smooth, 1 flat, 2 unlit, 3 water.
 void main() {
     vec4 base = uColour;
@@ -171,6 +215,7 @@ void main() {
     colour.rgb = mix(colour.rgb, uFogColour, fogAmount(dist));
     fragColour = colour;
 }
+#endif
 )";
 
 const char* const kShadowVertex = R"(#version 330 core

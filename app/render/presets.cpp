@@ -83,6 +83,9 @@ QualitySettings qualityForLevel(int level) {
     q.cloudOctaves = row.octaves;
     q.waterDetail = row.water;
     q.msaa = row.msaa;
+    // Without shadows there is nothing per pixel that per-vertex lighting would lose but
+    // the facets of flat shading and sharper highlights.
+    q.vertexLighting = row.shadow == 0;
     return q;
 }
 

@@ -434,7 +434,7 @@ void RenderSystem::logStats() {
     const gfx::FrameStats& s = renderer_->stats();
     log::info("render: " + std::to_string(s.meshesSubmitted) + " meshes submitted, " +
                std::to_string(s.meshesDrawn) + " drawn, " + std::to_string(s.triangles) +
-               " triangles, " + std::to_string(s.drawCalls) + " draw calls, " +
+               " triangles (" + std::to_string(s.shadowTriangles) + " more in the shadow map), " + std::to_string(s.drawCalls) + " draw calls, " +
                std::to_string(s.uiDraws) + " interface items, " + std::to_string(s.particles) +
                " particles");
 }

@@ -38,6 +38,7 @@ struct FrameStats {
     int meshesSubmitted = 0;
     int meshesDrawn = 0;        ///< summed over cameras, after culling
     int triangles = 0;
+    int shadowTriangles = 0;    ///< drawn into the shadow map
     int uiDraws = 0;
     int drawCalls = 0;
     int particles = 0;

@@ -53,9 +53,10 @@ bool Runtime::init() {
     pc.fullscreen = options_.fullscreen;
     pc.dataDir = options_.dataDir;
     pc.headlessGl = options_.headless && (options_.headlessDrawing || !options_.screenshot.empty());
-    // A window asks for a multisampled framebuffer, so the quality presets can switch
-    // anti-aliasing on and off at once (the platform falls back to none when refused).
-    pc.msaa = options_.headless ? 0 : 1;
+    // The window's framebuffer has one sample per pixel: the renderer anti-aliases the 3-D
+    // view in a multisampled target of its own when the quality level asks for it, so the
+    // presets still switch it at once, and the interface and the swap do not pay for samples.
+    pc.msaa = 0;
     PlatformResult pr = options_.headless ? createHeadlessPlatform(pc) : createDesktopPlatform(pc);
     if (!pr.platform) {
         log::error("cannot start the platform: " + pr.error);

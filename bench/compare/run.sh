@@ -14,7 +14,8 @@
 #                  (default build-compare/compare-<date> under the repository root)
 #   PROGRAMS="glxgears skyport skyport-flight gl-117 crrcsim"   the subset to run; also
 #                  skyport-flight-q0 and skyport-flight-q5 (the flight at the lowest and the
-#                  highest quality level) and before-flight (the flight with BEFORE)
+#                  highest quality level) and before-flight, before-flight-q0 and
+#                  before-flight-q5 (the same three flights with BEFORE)
 #   BEFORE=BINARY  an earlier Skyport build for before-flight, so that before and after are
 #                  measured in one run
 #   MODES="all pinned"                  all cores, and `taskset -c 0,1`
@@ -81,7 +82,7 @@ declare -A unavailable
 for prog in $programs; do
     case $prog in
     skyport | skyport-flight*) [ -x "$skyport" ] || unavailable[$prog]="binary $skyport not found (build it first)" ;;
-    before-flight) [ -n "$before" ] && [ -x "$before" ] || unavailable[$prog]="no BEFORE binary given" ;;
+    before-flight*) [ -n "$before" ] && [ -x "$before" ] || unavailable[$prog]="no BEFORE binary given" ;;
     gl-117 | crrcsim) ensurePackage "$prog" "$prog" || unavailable[$prog]="package could not be installed" ;;
     glxgears) ensurePackage glxgears mesa-utils || unavailable[$prog]="package could not be installed" ;;
     *) say "unknown program $prog"; exit 1 ;;
@@ -149,7 +150,7 @@ EOF
 
 windowTitle() {
     case $1 in
-    skyport | skyport-flight* | before-flight) echo '^Skyport$' ;;
+    skyport | skyport-flight* | before-flight*) echo '^Skyport$' ;;
     gl-117) echo '^GL-117$' ;;
     crrcsim) echo '^CRRCSim' ;;
     glxgears) echo '^glxgears$' ;;
@@ -162,7 +163,7 @@ windowTitle() {
 skipFrames() {
     case $1 in
     gl-117) echo 60 ;;
-    skyport-flight* | before-flight) echo 600 ;;
+    skyport-flight* | before-flight*) echo 600 ;;
     *) echo 10 ;;
     esac
 }
@@ -180,6 +181,8 @@ prepare() { # prepare PROGRAM HOME
     skyport-flight-q0) echo "$skyport --demo 1 --seed 7 --test-ads --dt 0.0166667 --quality 0 --data-dir $home/data --quiet" ;;
     skyport-flight-q5) echo "$skyport --demo 1 --seed 7 --test-ads --dt 0.0166667 --quality 5 --data-dir $home/data --quiet" ;;
     before-flight) echo "$before --demo 1 --seed 7 --test-ads --dt 0.0166667 --data-dir $home/data --quiet" ;;
+    before-flight-q0) echo "$before --demo 1 --seed 7 --test-ads --dt 0.0166667 --quality 0 --data-dir $home/data --quiet" ;;
+    before-flight-q5) echo "$before --demo 1 --seed 7 --test-ads --dt 0.0166667 --quality 5 --data-dir $home/data --quiet" ;;
     gl-117) writeGl117Conf "$home"; echo "/usr/games/gl-117 -d1" ;;
     # 24- and 32-bit colour depth requests fail to set a video mode here and crrcsim falls
     # back to a 640x480 window; 16 still gets an 8/8/8 visual and the window asked for.
@@ -206,7 +209,7 @@ watchWindow() { # watchWindow PROGRAM SIZE_FILE SHOT_FILE|-
     case $prog in
     skyport) delay=3 ;;
     # Shortly after frame 600 (the warm-up of a flight runs no longer than a measured one).
-    skyport-flight* | before-flight) [ "$currentMode" = pinned ] && delay=30 || delay=12 ;;
+    skyport-flight* | before-flight*) [ "$currentMode" = pinned ] && delay=30 || delay=12 ;;
     gl-117) delay=1 ;;
     *) delay=1.5 ;;
     esac
@@ -241,7 +244,7 @@ tryOnce() { # tryOnce PROGRAM MODE INDEX  (index 0 is the warm-up)
     if [ "$i" -eq 0 ]; then
         shot=$out/shots/$prog-$mode.png
         # A flight ends with the level, so its warm-up keeps the measured length.
-        case $prog in skyport-flight* | before-flight) ;; *) total=$((3 * total)) ;; esac
+        case $prog in skyport-flight* | before-flight*) ;; *) total=$((3 * total)) ;; esac
     fi
     currentMode=$mode
     rm -f "$sizeFile"
@@ -310,6 +313,8 @@ table=$out/table.md
             [ "$prog" = skyport-flight-q0 ] && label="skyport, the same flight at quality 0"
             [ "$prog" = skyport-flight-q5 ] && label="skyport, the same flight at quality 5"
             [ "$prog" = before-flight ] && label="skyport before (BEFORE), the same flight"
+            [ "$prog" = before-flight-q0 ] && label="skyport before (BEFORE), the flight at quality 0"
+            [ "$prog" = before-flight-q5 ] && label="skyport before (BEFORE), the flight at quality 5"
             [ "$prog" = gl-117 ] && label="gl-117 (main menu over its 3-D demo flight; quality $gl117Quality, view $gl117View)"
             [ "$prog" = crrcsim ] && label="crrcsim (flying field, glider in flight)"
             [ "$prog" = glxgears ] && label="glxgears (the driver's floor: three gears, 1280x720)"

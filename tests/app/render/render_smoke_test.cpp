@@ -58,7 +58,11 @@ TEST(RenderSmoke, DemoSceneDrawsAPictureWithContent) {
 
     demo::DemoScene scene = demo::buildDemoScene(*renderer);
     FrameDesc frame;
-    for (int quality : {1, 5}) {
+    // Each level takes another path: per-vertex lighting (0, 1), a reduced off-screen view
+    // with shadows (3), a multisampled view at full size (5). A path that cannot be made
+    // falls back with a logged warning or error, which this test does not accept.
+    log::startCapture();
+    for (int quality : {0, 1, 3, 5}) {
         renderer->setQuality(quality);
         const PixelSize size = platform->drawableSize();
         demo::describeFrame(scene, *renderer, 1.0f, size.width, size.height,
@@ -77,7 +81,10 @@ TEST(RenderSmoke, DemoSceneDrawsAPictureWithContent) {
         EXPECT_GT(std::filesystem::file_size(png), 10000u);
         std::filesystem::remove(png);
         platform->swapBuffers();
+        EXPECT_TRUE(log::captured(log::Level::Warn).empty())
+            << "quality " << quality << ": " << log::captured(log::Level::Warn).front();
     }
+    log::stopCapture();
     log::setQuiet(false);
 }
 
