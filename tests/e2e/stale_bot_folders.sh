@@ -15,10 +15,15 @@ kill -9 $victim; wait $victim 2>/dev/null
 left=$(ls -d "$tmp"/skyport-demo-*/bot-run 2>/dev/null | wc -l)
 [ "$left" = 1 ] || { echo "expected one folder left by the killed run, found $left"; exit 1; }
 stale=$(dirname "$(ls -d "$tmp"/skyport-demo-*/bot-run)")
-# A run that keeps going (its frames never end) holds its folder.
-"$skyport" --headless --campaign --seed 2 --dt 0.001 --quiet >/dev/null 2>&1 &
+# A run that is still going holds its folder. It is stopped (SIGSTOP) once its folder is
+# there, so it stays alive however fast the campaign plays.
+"$skyport" --headless --campaign --seed 2 --quiet >/dev/null 2>&1 &
 live=$!
-for _ in $(seq 400); do [ "$(ls -d "$tmp"/skyport-demo-*/bot-run 2>/dev/null | wc -l)" = 2 ] && break; sleep 0.05; done
+# (Its own start may already remove the stale folder.)
+others() { ls -d "$tmp"/skyport-demo-*/bot-run 2>/dev/null | grep -v "^$stale/"; }
+for _ in $(seq 400); do [ -n "$(others)" ] && break; sleep 0.05; done
+[ -n "$(others)" ] || { echo "the second run made no folder"; exit 1; }
+kill -STOP $live
 "$skyport" --headless --demo 1 --seed 1 --quiet >/dev/null 2>&1 || { echo "the next run failed"; exit 1; }
 [ -e "$stale" ] && { echo "the stale folder $stale is still there"; exit 1; }
 [ -d "$tmp/skyport-demo-other1" ] || { echo "a folder the game did not make was removed"; exit 1; }
