@@ -6,7 +6,7 @@ set -euo pipefail
 SKY_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config python3 libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
     libbullet-dev libstb-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libgl-dev
     libgl1-mesa-dri libegl-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core)
-SKY_TEST_PACKAGES=(xvfb xauth xdotool imagemagick clang libclang-rt-14-dev python3 ccache)
+SKY_TEST_PACKAGES=(xvfb xauth xdotool imagemagick clang libclang-rt-14-dev python3 ccache lld)
 
 sky_install_missing() {
     local missing=()
