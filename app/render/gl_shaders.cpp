@@ -18,7 +18,8 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColour;
 out vec4 vShadowPos;
-#if VERTEX_LIGHTING
+// #ifdef, not #if: GLSL ES (WebGL) refuses a name in #if that no #define gave.
+#ifdef VERTEX_LIGHTING
 // The lowest quality levels light each vertex instead of each pixel, with the same terms as
 // the fragment stage below (keep the two in step), and without shadows; fog stays per pixel,
 // as long triangles (a runway) would otherwise fade wrongly into it.
@@ -86,7 +87,7 @@ void main() {
     vNormal = normal;
     vColour = aColour;
     vShadowPos = uShadowMatrix * world;
-#if VERTEX_LIGHTING
+#ifdef VERTEX_LIGHTING
     vLit = litColour(world.xyz, normal);
 #endif
     gl_Position = uViewProj * world;
@@ -170,7 +171,7 @@ vec4 waterColour(vec3 n, vec3 v) {
     return vec4(c, max(alpha, foam * 0.6 * smoothstep(0.0, 0.02, depth)));
 }
 
-#if VERTEX_LIGHTING
+#ifdef VERTEX_LIGHTING
 in vec4 vLit;
 void main() {
     fragColour = vec4(mix(vLit.rgb, uFogColour, fogAmount(length(uCameraPos - vWorld))), vLit.a);
