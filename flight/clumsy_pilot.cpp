@@ -398,14 +398,16 @@ void ClumsyPilot::land(const View& v, float height, float speed, double now) {
         pitchTo(0, v);
         return;
     }
-    if (!stripAhead) {
-        // Gone past it, or not yet in sight: round again by the marker, high enough to turn,
-        // and judge the distance afresh on the next approach.
-        touchdownJudged_ = false;
+    if (!stripAhead && !goingAround_) {
+        goingAround_ = true;
+        turningBack_ = false;
+        touchdownJudged_ = false;  // judged afresh on the next approach
         if (phase_ == Phase::Flare) phase_ = Phase::Approach;
-        flyToMarker(v, height < 60 ? std::min(height, safeHeight - 1) : height);
-        holdSpeed(cruiseSpeed, speed, v.throttleBar, now);
-        return;
+    }
+    if (goingAround_) {
+        goAround(v, height, speed, now);
+        if (!(stripAhead && turningBack_ && v.markerOnScreen && std::abs(v.marker->x) < 150)) return;
+        goingAround_ = false;
     }
     const glm::vec2 n = *nearPoint, f = *v.farEnd;
     float wantBank = lineUp(v, n, f, height);
@@ -441,6 +443,22 @@ void ClumsyPilot::land(const View& v, float height, float speed, double now) {
     }
     bankTo(wantBank);
     pitchTo(wantPitch, v);
+}
+
+// Round again, as a circuit: climb straight ahead to circuit height until well away from the
+// zone, then turn back gently (always the same way round) until the strip is ahead again.
+void ClumsyPilot::goAround(const View& v, float height, float speed, double now) {
+    const float distance = v.distance.value_or(0);
+    if (!turningBack_ && distance > circuitDistance) {
+        turningBack_ = true;
+        turnSide_ = v.marker && v.marker->x < 0 ? -1 : 1;
+    }
+    float wantBank = 0;
+    if (turningBack_ && !(v.markerOnScreen && v.marker && std::abs(v.marker->x) < 150)) wantBank = float(turnSide_) * 15.f;
+    else if (turningBack_ && v.marker) wantBank = std::clamp(std::atan2(v.marker->x, v.focal) / kDeg * bankPerDegree, -10.f, 10.f);
+    bankTo(wantBank);
+    pitchTo(std::clamp(pitchTrimDegrees + 0.2f * (circuitHeight - height), -3.f, climbOutDegrees), v);
+    holdSpeed(cruiseSpeed, speed, v.throttleBar, now);
 }
 
 void ClumsyPilot::report(const View& v, double now) {

@@ -49,6 +49,8 @@ public:
     float touchdownSpeed = 145;     ///< HUD speed over the last metres
     float lineUpGain = 0.7f;        ///< bank per degree the heading is off the one that joins the line
     float lineUpMetres = 250;       ///< the heading joins the centre line this far ahead
+    float circuitHeight = 80;       ///< height it climbs to when it goes round again
+    float circuitDistance = 1500;   ///< how far from the zone it turns back
     float tiltSlack = 0.5f;         ///< degrees of phone tilt the hands let be
     // How the emulated phone answers the keys, as a player learns it: full travel per unit of
     // sensitivity, the seconds to reach it and to spring back, the axis per unit of tilt, and
@@ -86,6 +88,7 @@ private:
     void act(const View& v, double now);
     void flyToMarker(const View& v, float height);
     void land(const View& v, float height, float speed, double now);
+    void goAround(const View& v, float height, float speed, double now);
     void report(const View& v, double now);
     float lineUp(const View& v, glm::vec2 nearEnd, glm::vec2 farEnd, float height);
     std::optional<float> groundDistance(const View& v, glm::vec2 point, float height) const;
@@ -117,6 +120,7 @@ private:
     float lineAside_ = 0;      // how far the centre line lies to the right (m), as judged
     float toTouchdown_ = 0;   // the judged distance to the touchdown point (m)
     bool touchdownJudged_ = false;
+    bool goingAround_ = false, turningBack_ = false;
     float groundAltitude_ = 0;  // what the altimeter read standing on the runway
     glm::vec2 tilt_{0.f};      // the tilt the hands have given (x: right, y: forward)
     glm::vec2 wantTilt_{0.f};  // the tilt they are after
