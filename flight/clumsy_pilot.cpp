@@ -315,8 +315,9 @@ void ClumsyPilot::flyToMarker(const View& v, float height) {
             wantPitch = pitchTrimDegrees;
         } else if (behind) {
             if (turnSide_ == 0) turnSide_ = m.x > 0 ? 1 : -1;
-            wantBank = float(turnSide_) * maxBankDegrees;
-            wantPitch = pitchTrimDegrees + 2.f;
+            // The long turn back: steady and not too steep, as a steep one bleeds the speed.
+            wantBank = float(turnSide_) * turnBackBankDegrees;
+            wantPitch = pitchTrimDegrees + 1.f;
         } else if (!v.markerOnScreen && atSide) {
             wantBank = m.x > 0 ? maxBankDegrees : -maxBankDegrees;
         } else if (!v.markerOnScreen) {

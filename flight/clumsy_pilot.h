@@ -32,6 +32,7 @@ public:
     float approachSpeed = 160;      ///< HUD speed on the final approach
     float rotateSpeed = 170;        ///< HUD speed at which the nose comes up on take-off
     float maxBankDegrees = 25;      ///< steepest bank it turns with
+    float turnBackBankDegrees = 18; ///< bank of the turn back to a ring behind
     float bankPerDegree = 0.8f;     ///< bank asked per degree the marker lies off the nose
     float maxPitchDegrees = 10;     ///< most nose up it asks for
     float maxDiveDegrees = 8;       ///< most nose down
