@@ -346,33 +346,46 @@ void ClumsyPilot::flyToMarker(const View& v, float height) {
 // off sit nearer the horizon, in proportion (the tangents of their angles under it go as one
 // over their distance from the eye). The marker's distance reading gives the scale: it sits on
 // the zone's middle. The eye is some way behind the aeroplane; that is taken off again.
-std::optional<float> ClumsyPilot::groundDistance(const View& v, glm::vec2 point, float height) const {
+std::optional<float> ClumsyPilot::judgedGroundDistance(const View& v, glm::vec2 point, float height, float eyeBehind) {
     if (!v.marker || !v.markerOnScreen || !v.distance) return std::nullopt;
     const float underMarker = (v.horizon - v.marker->y) / v.focal, underPoint = (v.horizon - point.y) / v.focal;
     if (underMarker < 0.01f || underPoint < 0.01f) return std::nullopt;
     const float level = std::sqrt(std::max(0.f, *v.distance * *v.distance - height * height));
-    return (level + eyeDistance) * underMarker / underPoint - eyeDistance;
+    return (level + eyeBehind) * underMarker / underPoint - eyeBehind;
 }
 
-// The bank that brings the aeroplane onto the strip's centre line. The line through the strip's
-// two ends meets the horizon where the strip points; the nose's distance from there is how far
-// the heading is off. How steeply the line leans in the picture, times the eye's height, is
-// how far to the side of it the eye is. The aeroplane heads back towards the line, the more
-// the further off it is, and banks by how far its heading is from that.
+// Where a straight line on the ground lies, judged from two of its points in the picture. The
+// line through them meets the horizon where the line points; the nose's distance from there
+// is how far the heading is off it. How steeply the line leans in the picture, times the
+// eye's height, is how far to the side of it the eye is; the aeroplane sits ahead of the eye.
+std::optional<ClumsyPilot::LineSight> ClumsyPilot::judgedLine(const View& v, glm::vec2 nearPoint, glm::vec2 farPoint,
+                                                              float height, float eyeBehind) {
+    if (std::abs(farPoint.y - nearPoint.y) < 4.f || v.horizon - nearPoint.y < 4.f) return std::nullopt;
+    const float vanishX = nearPoint.x + (farPoint.x - nearPoint.x) * (v.horizon - nearPoint.y) / (farPoint.y - nearPoint.y);
+    const float eyeAbove = v.plane ? eyeBehind * (v.horizon - v.plane->y) / v.focal : 0.f;
+    LineSight sight;
+    sight.asideMetres = (nearPoint.x - vanishX) / (v.horizon - nearPoint.y) * (height + std::max(0.f, eyeAbove));
+    if (v.plane) sight.asideMetres -= eyeBehind * (v.plane->x - vanishX) / v.focal;
+    sight.headingDegrees = std::atan2((v.nose ? v.nose->x : 0.f) - vanishX, v.focal) / kDeg;
+    return sight;
+}
+
+std::optional<float> ClumsyPilot::groundDistance(const View& v, glm::vec2 point, float height) const {
+    return judgedGroundDistance(v, point, height, eyeDistance);
+}
+
+// The bank that brings the aeroplane onto the strip's centre line: it heads back towards the
+// line, the more the further off it is, and banks by how far its heading is from that.
 float ClumsyPilot::lineUp(const View& v, glm::vec2 n, glm::vec2 f, float height) {
-    const float noseX = v.nose ? v.nose->x : 0.f;
-    if (std::abs(f.y - n.y) < 4.f || v.horizon - n.y < 4.f) {
+    const auto sight = judgedLine(v, n, f, height, eyeDistance);
+    if (!sight) {
+        const float noseX = v.nose ? v.nose->x : 0.f;
         return std::clamp(std::atan2(f.x - noseX, v.focal) / kDeg * bankPerDegree * 0.5f, -10.f, 10.f);
     }
-    const float vanishX = n.x + (f.x - n.x) * (v.horizon - n.y) / (f.y - n.y);
-    const float eyeAbove = v.plane ? eyeDistance * (v.horizon - v.plane->y) / v.focal : 0.f;
-    float aside = (n.x - vanishX) / (v.horizon - n.y) * (height + std::max(0.f, eyeAbove));
-    if (v.plane) aside -= eyeDistance * (v.plane->x - vanishX) / v.focal;  // the aeroplane is ahead of the eye
     const float alpha = std::clamp(1.f - float(kDecisionSeconds) / 0.5f, 0.f, 1.f);
-    lineAside_ = alpha * lineAside_ + (1 - alpha) * aside;
+    lineAside_ = alpha * lineAside_ + (1 - alpha) * sight->asideMetres;
     const float wantHeading = std::atan2(lineAside_, lineUpMetres) / kDeg;
-    const float heading = std::atan2(noseX - vanishX, v.focal) / kDeg;
-    return std::clamp(lineUpGain * (std::clamp(wantHeading, -20.f, 20.f) - heading), -12.f, 12.f);
+    return std::clamp(lineUpGain * (std::clamp(wantHeading, -20.f, 20.f) - sight->headingDegrees), -12.f, 12.f);
 }
 
 // The landing, flown as a stabilised approach: the strip's near end is lined up with its far

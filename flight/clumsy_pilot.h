@@ -84,6 +84,18 @@ public:
         std::optional<glm::vec2> nearEnd, farEnd, touchdown;  ///< the landing zone's ends, once it is the target
     };
 
+    /// How far ahead a point on the ground lies (m), judged from where it and the course
+    /// marker (on the zone's middle, with its distance reading) sit under the horizon; the eye
+    /// is `eyeBehind` metres behind the aeroplane. nullopt when either is not under the horizon.
+    static std::optional<float> judgedGroundDistance(const View& v, glm::vec2 point, float height, float eyeBehind);
+    /// A straight line on the ground as judged from two of its points in the picture.
+    struct LineSight {
+        float asideMetres = 0;     ///< how far the line lies to the aeroplane's right
+        float headingDegrees = 0;  ///< how far the nose points right of the line's direction
+    };
+    static std::optional<LineSight> judgedLine(const View& v, glm::vec2 nearPoint, glm::vec2 farPoint, float height,
+                                               float eyeBehind);
+
 private:
     View look();
     void act(const View& v, double now);
