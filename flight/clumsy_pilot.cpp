@@ -388,21 +388,19 @@ float ClumsyPilot::lineUp(const View& v, glm::vec2 n, glm::vec2 f, float height)
     return std::clamp(lineUpGain * (std::clamp(wantHeading, -20.f, 20.f) - sight->headingDegrees), -12.f, 12.f);
 }
 
-// The landing, flown as a stabilised approach: the strip's near end is lined up with its far
-// end from far out (the aim is pushed across by how the strip leans, so the aeroplane comes
-// onto its line), the height follows a glide of a few degrees to a point just inside the
-// strip (the altimeter against the judged distance to it), and the speed is held with
-// throttle taps. No steep bank low down. At a couple of metres the nose comes up a little
-// and the throttle closes; on the wheels, the brake, the wings level and the far end kept on
-// the nose.
+// The landing, flown as a stabilised approach: lined up with the strip's centre line from far
+// out (judged from its two painted ends), not lower than 40 m until it is; the height follows
+// a glide of a few degrees to a point just inside the strip (the altimeter against the judged
+// distance to it, the nose raised or lowered until the altimeter winds down as fast as the
+// glide asks); the speed held with throttle taps; no bank over 5 degrees below 30 m. At a
+// couple of metres the nose comes up a little and the throttle closes; on the wheels, the
+// brake. Past the strip without landing, round again.
 void ClumsyPilot::land(const View& v, float height, float speed, double now) {
     // The strip is in sight while its far end is; once the near end has passed under the
     // picture, the middle (where the marker sits) stands in for it on the centre line.
     const std::optional<glm::vec2> nearPoint = v.nearEnd ? v.nearEnd : v.touchdown ? v.touchdown : v.marker;
     const bool stripAhead = v.farEnd && nearPoint && (v.markerOnScreen || height < 15);
-    // The flare starts higher the faster the altimeter winds down: the hands are late.
-    const float flareAt = flareHeight;
-    if (phase_ == Phase::Approach && height < flareAt && stripAhead) phase_ = Phase::Flare;
+    if (phase_ == Phase::Approach && height < flareHeight && stripAhead) phase_ = Phase::Flare;
     if (phase_ == Phase::Flare && height < 0.5f) phase_ = Phase::Rollout;
     if (phase_ == Phase::Flare && height > flareHeight * 2) phase_ = Phase::Approach;  // floated up again
     if (phase_ == Phase::Rollout) {
@@ -438,7 +436,6 @@ void ClumsyPilot::land(const View& v, float height, float speed, double now) {
     const float glide = std::tan(glideDegrees * kDeg);
     const float onGlide = touchdownJudged_ ? std::max(0.f, toTouchdown_) * glide : height;
     float wantClimb = std::clamp(-closing_ * glide + 0.15f * (onGlide - height), -6.f, 1.f);
-    // Low down, the sink slows with the height left, so the wheels meet the ground gently.
     if (std::abs(lineAside_) > 40 && height < 40) {
         wantClimb = std::max(wantClimb, 0.f);  // not lined up yet: no lower until it is
     } else if (touchdownJudged_ && toTouchdown_ < 300) {
@@ -448,7 +445,7 @@ void ClumsyPilot::land(const View& v, float height, float speed, double now) {
     approachPitch_ = std::clamp(approachPitch_ + 0.35f * climbError * float(kDecisionSeconds), -6.f, 8.f);
     float wantPitch = std::clamp(approachPitch_ + 0.45f * climbError, -6.f, 6.f);
     if (phase_ == Phase::Flare) {
-        // Over the strip: wings level, throttle closed, the sink held gentle.
+        // Over the strip: wings level, the nose up a little, the throttle closed.
         wantBank = std::clamp(wantBank, -2.f, 2.f);
         wantPitch = std::max(approachPitch_, 0.f) + flarePitchDegrees;
         holdSpeed(0, speed, v.throttleBar, now);
