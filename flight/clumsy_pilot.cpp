@@ -333,8 +333,9 @@ void ClumsyPilot::flyToMarker(const View& v, float height) {
         wantBank = std::clamp(wantBank, -limit, limit);
         wantPitch = std::min(wantPitch, pitchTrimDegrees + 1.f + 3.f * slow);
     }
-    if (height < safeHeight) {
-        // Low: climb, and no steep bank that would lose the lift.
+    // Low, or sinking so fast that it soon will be (the altimeter unwinding): climb, and no
+    // steep bank that would lose the lift.
+    if (height + sinkLookAhead * std::min(0.f, climbRate_) < safeHeight) {
         wantPitch = std::max(wantPitch, climbOutDegrees);
         wantBank = std::clamp(wantBank, -10.f, 10.f);
     }
@@ -423,7 +424,9 @@ void ClumsyPilot::land(const View& v, float height, float speed, double now) {
     }
     const glm::vec2 n = *nearPoint, f = *v.farEnd;
     float wantBank = lineUp(v, n, f, height);
+    // Low down, hardly any bank: a wing down on the wheels slews the aeroplane off the strip.
     if (height < 30) wantBank = std::clamp(wantBank, -5.f, 5.f);
+    if (height < 10) wantBank = std::clamp(wantBank, -2.f, 2.f);
     // The glide: how high it should be for the distance still to go, and so how fast the
     // altimeter should wind down; the nose is raised or lowered until it does.
     // The distance to go counts down at the closing speed between looks; each look corrects it.
@@ -436,6 +439,9 @@ void ClumsyPilot::land(const View& v, float height, float speed, double now) {
     const float glide = std::tan(glideDegrees * kDeg);
     const float onGlide = touchdownJudged_ ? std::max(0.f, toTouchdown_) * glide : height;
     float wantClimb = std::clamp(-closing_ * glide + 0.15f * (onGlide - height), -6.f, 1.f);
+    // Low down, the sink eases with the height left, so the wheels do not slam onto the strip
+    // (a hard touchdown slews the aeroplane off its line).
+    if (height < 20) wantClimb = std::max(wantClimb, -(0.3f * height + 1.f));
     if (std::abs(lineAside_) > 40 && height < 40) {
         wantClimb = std::max(wantClimb, 0.f);  // not lined up yet: no lower until it is
     } else if (touchdownJudged_ && toTouchdown_ < 300) {
@@ -446,7 +452,7 @@ void ClumsyPilot::land(const View& v, float height, float speed, double now) {
     float wantPitch = std::clamp(approachPitch_ + 0.45f * climbError, -6.f, 6.f);
     if (phase_ == Phase::Flare) {
         // Over the strip: wings level, the nose up a little, the throttle closed.
-        wantBank = std::clamp(wantBank, -2.f, 2.f);
+        wantBank = 0;
         wantPitch = std::max(approachPitch_, 0.f) + flarePitchDegrees;
         holdSpeed(0, speed, v.throttleBar, now);
     } else {

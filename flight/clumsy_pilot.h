@@ -43,9 +43,10 @@ public:
     float missedDistance = 450;     ///< a ring behind closer than this is flown away from first
     float slowSpeed = 130;          ///< HUD speed under which it banks only gently
     float safeHeight = 25;          ///< below this over the ground it climbs whatever the marker says
+    float sinkLookAhead = 2;        ///< seconds of sink it looks ahead when judging "low"
     float touchdownFraction = 0.15f; ///< where along the strip it aims to touch down
     float glideDegrees = 3;          ///< the glide path to the strip
-    float flareHeight = 2.5f;       ///< height (by the altimeter) at which it flares
+    float flareHeight = 4;          ///< height (by the altimeter) at which it flares
     float flarePitchDegrees = 2;    ///< nose up in the flare
     float touchdownSpeed = 145;     ///< HUD speed over the last metres
     float lineUpGain = 0.7f;        ///< bank per degree the heading is off the one that joins the line
