@@ -407,7 +407,13 @@ void ClumsyPilot::land(const View& v, float height, float speed, double now) {
     if (phase_ == Phase::Rollout) {
         keys_.press(world(), bound("Brake", sky::Key::Space), now, 0.3);
         holdSpeed(0, speed, v.throttleBar, now);
-        bankTo(0);
+        // On the wheels a wing dipped a little steers: the far end is kept on the nose.
+        float steer = 0;
+        if (v.farEnd && v.nose && speed > 40) {
+            const float off = std::atan2(v.farEnd->x - v.nose->x, v.focal) / kDeg;
+            if (std::abs(off) > 3) steer = std::clamp(0.3f * off, -3.f, 3.f);
+        }
+        bankTo(steer);
         pitchTo(0, v);
         return;
     }
