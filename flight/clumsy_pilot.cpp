@@ -206,6 +206,20 @@ void ClumsyPilot::act(const View& v, double now) {
             speedSeenAt_ = now;
         }
     }
+    // And how fast the altimeter is winding down or up, over the last second.
+    if (v.altitude) {
+        heightsSeen_.push_back({now, *v.altitude});
+        while (heightsSeen_.size() > 2 && heightsSeen_.front().first < now - 1.0) heightsSeen_.pop_front();
+        const auto& [then, was] = heightsSeen_.front();
+        if (now - then > 0.5) climbRate_ = (*v.altitude - was) / float(now - then);
+    }
+    // And how fast the marker's distance reading counts down.
+    if (v.distance) {
+        distancesSeen_.push_back({now, *v.distance});
+        while (distancesSeen_.size() > 2 && distancesSeen_.front().first < now - 1.0) distancesSeen_.pop_front();
+        const auto& [then, was] = distancesSeen_.front();
+        if (now - then > 0.5) closing_ = (was - *v.distance) / float(now - then);
+    }
     const float speed = v.speed.value_or(0);
     const float altitude = v.altitude.value_or(0);
     const float height = altitude - groundAltitude_;
@@ -259,6 +273,7 @@ void ClumsyPilot::act(const View& v, double now) {
         case Phase::Course:
             if (v.counter == "LAND") {
                 phase_ = Phase::Approach;
+                approachPitch_ = pitchTrimDegrees;
                 break;
             }
             flyToMarker(v, height);
@@ -300,8 +315,9 @@ void ClumsyPilot::flyToMarker(const View& v, float height) {
             wantPitch = pitchTrimDegrees;
         } else if (behind) {
             if (turnSide_ == 0) turnSide_ = m.x > 0 ? 1 : -1;
-            wantBank = float(turnSide_) * maxBankDegrees;
-            wantPitch = pitchTrimDegrees + 2.f;
+            // The long turn back: steady and not too steep, as a steep one bleeds the speed.
+            wantBank = float(turnSide_) * turnBackBankDegrees;
+            wantPitch = pitchTrimDegrees + 1.f;
         } else if (!v.markerOnScreen && atSide) {
             wantBank = m.x > 0 ? maxBankDegrees : -maxBankDegrees;
         } else if (!v.markerOnScreen) {
@@ -309,14 +325,17 @@ void ClumsyPilot::flyToMarker(const View& v, float height) {
         }
         if (v.markerOnScreen) turnSide_ = 0;
     }
-    if (v.speed && *v.speed < slowSpeed) {
-        // Slow: no steep bank, or the aeroplane sinks away in the turn, and no steep climb,
-        // or it stalls.
-        wantBank = std::clamp(wantBank, -12.f, 12.f);
-        wantPitch = std::min(wantPitch, pitchTrimDegrees + 1.f);
+    if (v.speed && *v.speed < cruiseSpeed - 20) {
+        // Slowing: a turn bleeds speed fast, so the slower, the gentler the bank; and no steep
+        // climb, or it stalls.
+        const float slow = std::clamp((*v.speed - slowSpeed) / (cruiseSpeed - 20 - slowSpeed), 0.f, 1.f);
+        const float limit = 10.f + (maxBankDegrees - 10.f) * slow;
+        wantBank = std::clamp(wantBank, -limit, limit);
+        wantPitch = std::min(wantPitch, pitchTrimDegrees + 1.f + 3.f * slow);
     }
-    if (height < safeHeight) {
-        // Low: climb, and no steep bank that would lose the lift.
+    // Low, or sinking so fast that it soon will be (the altimeter unwinding): climb, and no
+    // steep bank that would lose the lift.
+    if (height + sinkLookAhead * std::min(0.f, climbRate_) < safeHeight) {
         wantPitch = std::max(wantPitch, climbOutDegrees);
         wantBank = std::clamp(wantBank, -10.f, 10.f);
     }
@@ -324,44 +343,145 @@ void ClumsyPilot::flyToMarker(const View& v, float height) {
     pitchTo(wantPitch, v);
 }
 
-// The landing: the strip's near end is the aim, pushed across by how the strip leans so the
-// aeroplane comes onto its line; the glide keeps the near end a few degrees under the horizon.
-// Low over the strip the nose comes up a little and the throttle closes; on the wheels, the
-// brake.
+// How far ahead a point on the ground lies, judged from the picture: ground points further
+// off sit nearer the horizon, in proportion (the tangents of their angles under it go as one
+// over their distance from the eye). The marker's distance reading gives the scale: it sits on
+// the zone's middle. The eye is some way behind the aeroplane; that is taken off again.
+std::optional<float> ClumsyPilot::judgedGroundDistance(const View& v, glm::vec2 point, float height, float eyeBehind) {
+    if (!v.marker || !v.markerOnScreen || !v.distance) return std::nullopt;
+    const float underMarker = (v.horizon - v.marker->y) / v.focal, underPoint = (v.horizon - point.y) / v.focal;
+    if (underMarker < 0.01f || underPoint < 0.01f) return std::nullopt;
+    const float level = std::sqrt(std::max(0.f, *v.distance * *v.distance - height * height));
+    return (level + eyeBehind) * underMarker / underPoint - eyeBehind;
+}
+
+// Where a straight line on the ground lies, judged from two of its points in the picture. The
+// line through them meets the horizon where the line points; the nose's distance from there
+// is how far the heading is off it. How steeply the line leans in the picture, times the
+// eye's height, is how far to the side of it the eye is; the aeroplane sits ahead of the eye.
+std::optional<ClumsyPilot::LineSight> ClumsyPilot::judgedLine(const View& v, glm::vec2 nearPoint, glm::vec2 farPoint,
+                                                              float height, float eyeBehind) {
+    if (std::abs(farPoint.y - nearPoint.y) < 4.f || v.horizon - nearPoint.y < 4.f) return std::nullopt;
+    const float vanishX = nearPoint.x + (farPoint.x - nearPoint.x) * (v.horizon - nearPoint.y) / (farPoint.y - nearPoint.y);
+    const float eyeAbove = v.plane ? eyeBehind * (v.horizon - v.plane->y) / v.focal : 0.f;
+    LineSight sight;
+    sight.asideMetres = (nearPoint.x - vanishX) / (v.horizon - nearPoint.y) * (height + std::max(0.f, eyeAbove));
+    if (v.plane) sight.asideMetres -= eyeBehind * (v.plane->x - vanishX) / v.focal;
+    sight.headingDegrees = std::atan2((v.nose ? v.nose->x : 0.f) - vanishX, v.focal) / kDeg;
+    return sight;
+}
+
+std::optional<float> ClumsyPilot::groundDistance(const View& v, glm::vec2 point, float height) const {
+    return judgedGroundDistance(v, point, height, eyeDistance);
+}
+
+// The bank that brings the aeroplane onto the strip's centre line: it heads back towards the
+// line, the more the further off it is, and banks by how far its heading is from that.
+float ClumsyPilot::lineUp(const View& v, glm::vec2 n, glm::vec2 f, float height) {
+    const auto sight = judgedLine(v, n, f, height, eyeDistance);
+    if (!sight) {
+        const float noseX = v.nose ? v.nose->x : 0.f;
+        return std::clamp(std::atan2(f.x - noseX, v.focal) / kDeg * bankPerDegree * 0.5f, -10.f, 10.f);
+    }
+    const float alpha = std::clamp(1.f - float(kDecisionSeconds) / 0.5f, 0.f, 1.f);
+    lineAside_ = alpha * lineAside_ + (1 - alpha) * sight->asideMetres;
+    const float wantHeading = std::atan2(lineAside_, lineUpMetres) / kDeg;
+    return std::clamp(lineUpGain * (std::clamp(wantHeading, -20.f, 20.f) - sight->headingDegrees), -12.f, 12.f);
+}
+
+// The landing, flown as a stabilised approach: lined up with the strip's centre line from far
+// out (judged from its two painted ends), not lower than 40 m until it is; the height follows
+// a glide of a few degrees to a point just inside the strip (the altimeter against the judged
+// distance to it, the nose raised or lowered until the altimeter winds down as fast as the
+// glide asks); the speed held with throttle taps; no bank over 5 degrees below 30 m. At a
+// couple of metres the nose comes up a little and the throttle closes; on the wheels, the
+// brake. Past the strip without landing, round again.
 void ClumsyPilot::land(const View& v, float height, float speed, double now) {
-    if (phase_ == Phase::Approach && height < flareHeight && v.nearEnd && v.farEnd) phase_ = Phase::Flare;
-    if (phase_ == Phase::Flare && height < 1.5f) phase_ = Phase::Rollout;
+    // The strip is in sight while its far end is; once the near end has passed under the
+    // picture, the middle (where the marker sits) stands in for it on the centre line.
+    const std::optional<glm::vec2> nearPoint = v.nearEnd ? v.nearEnd : v.touchdown ? v.touchdown : v.marker;
+    const bool stripAhead = v.farEnd && nearPoint && (v.markerOnScreen || height < 15);
+    if (phase_ == Phase::Approach && height < flareHeight && stripAhead) phase_ = Phase::Flare;
+    if (phase_ == Phase::Flare && height < 0.5f) phase_ = Phase::Rollout;
     if (phase_ == Phase::Flare && height > flareHeight * 2) phase_ = Phase::Approach;  // floated up again
     if (phase_ == Phase::Rollout) {
         keys_.press(world(), bound("Brake", sky::Key::Space), now, 0.3);
         holdSpeed(0, speed, v.throttleBar, now);
-        bankTo(0);
+        // On the wheels a wing dipped a little steers: the far end is kept on the nose.
+        float steer = 0;
+        if (v.farEnd && v.nose && speed > 40) {
+            const float off = std::atan2(v.farEnd->x - v.nose->x, v.focal) / kDeg;
+            if (std::abs(off) > 3) steer = std::clamp(0.3f * off, -3.f, 3.f);
+        }
+        bankTo(steer);
         pitchTo(0, v);
         return;
     }
-    float wantBank = 0, wantPitch = 0;
-    if (v.nearEnd && v.farEnd) {
-        const glm::vec2 n = *v.nearEnd, f = *v.farEnd, td = v.touchdown.value_or(n);
-        const float aim = n.x + 1.5f * (n.x - f.x);
-        wantBank = std::clamp(std::atan2(aim - (v.nose ? v.nose->x : 0.f), v.focal) / kDeg * bankPerDegree, -20.f, 20.f);
-        const float below = std::atan2(v.horizon - td.y, v.focal) / kDeg;
-        wantPitch = std::clamp(-glideDegrees - (below - glideDegrees), -glideDegrees - 1.5f, 4.f);
-    } else if (v.marker) {
-        flyToMarker(v, height);
-        holdSpeed(approachSpeed, speed, v.throttleBar, now);
-        return;
+    if (!stripAhead && !goingAround_) {
+        goingAround_ = true;
+        turningBack_ = false;
+        touchdownJudged_ = false;  // judged afresh on the next approach
+        if (phase_ == Phase::Flare) phase_ = Phase::Approach;
     }
-    // Near the ground, wings nearly level: a wing tip must not touch first.
-    if (height < 15) wantBank = std::clamp(wantBank, -5.f, 5.f);
+    if (goingAround_) {
+        goAround(v, height, speed, now);
+        if (!(stripAhead && turningBack_ && v.markerOnScreen && std::abs(v.marker->x) < 150)) return;
+        goingAround_ = false;
+    }
+    const glm::vec2 n = *nearPoint, f = *v.farEnd;
+    float wantBank = lineUp(v, n, f, height);
+    // Low down, hardly any bank: a wing down on the wheels slews the aeroplane off the strip.
+    if (height < 30) wantBank = std::clamp(wantBank, -5.f, 5.f);
+    if (height < 10) wantBank = std::clamp(wantBank, -2.f, 2.f);
+    // The glide: how high it should be for the distance still to go, and so how fast the
+    // altimeter should wind down; the nose is raised or lowered until it does.
+    // The distance to go counts down at the closing speed between looks; each look corrects it.
+    if (touchdownJudged_) toTouchdown_ -= closing_ * float(kDecisionSeconds);
+    if (auto d = v.touchdown ? groundDistance(v, *v.touchdown, height) : std::nullopt) {
+        const float seenNow = *d - closing_ * float(eyes_.delay());  // the look is a reaction time old
+        toTouchdown_ = touchdownJudged_ ? 0.85f * toTouchdown_ + 0.15f * seenNow : seenNow;
+        touchdownJudged_ = true;
+    }
+    const float glide = std::tan(glideDegrees * kDeg);
+    const float onGlide = touchdownJudged_ ? std::max(0.f, toTouchdown_) * glide : height;
+    float wantClimb = std::clamp(-closing_ * glide + 0.15f * (onGlide - height), -6.f, 1.f);
+    // Low down, the sink eases with the height left, so the wheels do not slam onto the strip
+    // (a hard touchdown slews the aeroplane off its line).
+    if (height < 20) wantClimb = std::max(wantClimb, -(0.3f * height + 1.f));
+    if (std::abs(lineAside_) > 40 && height < 40) {
+        wantClimb = std::max(wantClimb, 0.f);  // not lined up yet: no lower until it is
+    } else if (touchdownJudged_ && toTouchdown_ < 300) {
+        wantClimb = std::min(wantClimb, -0.5f);  // committed: no climbing away
+    }
+    const float climbError = wantClimb - climbRate_;
+    approachPitch_ = std::clamp(approachPitch_ + 0.35f * climbError * float(kDecisionSeconds), -6.f, 8.f);
+    float wantPitch = std::clamp(approachPitch_ + 0.45f * climbError, -6.f, 6.f);
     if (phase_ == Phase::Flare) {
+        // Over the strip: wings level, the nose up a little, the throttle closed.
         wantBank = 0;
-        wantPitch = 0;
+        wantPitch = std::max(approachPitch_, 0.f) + flarePitchDegrees;
         holdSpeed(0, speed, v.throttleBar, now);
     } else {
-        holdSpeed(approachSpeed, speed, v.throttleBar, now);
+        holdSpeed(height < 12 ? touchdownSpeed : approachSpeed, speed, v.throttleBar, now);
     }
     bankTo(wantBank);
     pitchTo(wantPitch, v);
+}
+
+// Round again, as a circuit: climb straight ahead to circuit height until well away from the
+// zone, then turn back gently (always the same way round) until the strip is ahead again.
+void ClumsyPilot::goAround(const View& v, float height, float speed, double now) {
+    const float distance = v.distance.value_or(0);
+    if (!turningBack_ && distance > circuitDistance) {
+        turningBack_ = true;
+        turnSide_ = v.marker && v.marker->x < 0 ? -1 : 1;
+    }
+    float wantBank = 0;
+    if (turningBack_ && !(v.markerOnScreen && v.marker && std::abs(v.marker->x) < 150)) wantBank = float(turnSide_) * 15.f;
+    else if (turningBack_ && v.marker) wantBank = std::clamp(std::atan2(v.marker->x, v.focal) / kDeg * bankPerDegree, -10.f, 10.f);
+    bankTo(wantBank);
+    pitchTo(std::clamp(pitchTrimDegrees + 0.2f * (circuitHeight - height), -3.f, climbOutDegrees), v);
+    holdSpeed(cruiseSpeed, speed, v.throttleBar, now);
 }
 
 void ClumsyPilot::report(const View& v, double now) {
@@ -370,10 +490,10 @@ void ClumsyPilot::report(const View& v, double now) {
     char line[256];
     std::snprintf(line, sizeof line,
                   "clumsy pilot: frame %lld phase %d, bar %.2f, altitude %.0f, speed %.0f, %s, marker %s(%.0f, %.0f), bank %.0f, "
-                  "horizon %.0f, tilt %.1f %.1f, distance %.0f",
+                  "horizon %.0f, tilt %.1f %.1f, distance %.0f, to touchdown %.0f",
                   (long long)world().time().frameCount, int(phase_), v.throttleBar, v.altitude.value_or(0), v.speed.value_or(0), v.counter.c_str(),
                   v.markerOnScreen ? "" : "edge ", v.marker ? v.marker->x : 0.f, v.marker ? v.marker->y : 0.f,
-                  v.bankDegrees, v.horizon, tilt_.x, tilt_.y, v.distance.value_or(-1));
+                  v.bankDegrees, v.horizon, tilt_.x, tilt_.y, v.distance.value_or(-1), toTouchdown_);
     sky::log::info(line);
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <random>
 #include <string>
@@ -31,6 +32,7 @@ public:
     float approachSpeed = 160;      ///< HUD speed on the final approach
     float rotateSpeed = 170;        ///< HUD speed at which the nose comes up on take-off
     float maxBankDegrees = 25;      ///< steepest bank it turns with
+    float turnBackBankDegrees = 18; ///< bank of the turn back to a ring behind
     float bankPerDegree = 0.8f;     ///< bank asked per degree the marker lies off the nose
     float maxPitchDegrees = 10;     ///< most nose up it asks for
     float maxDiveDegrees = 8;       ///< most nose down
@@ -41,9 +43,16 @@ public:
     float missedDistance = 450;     ///< a ring behind closer than this is flown away from first
     float slowSpeed = 130;          ///< HUD speed under which it banks only gently
     float safeHeight = 25;          ///< below this over the ground it climbs whatever the marker says
-    float touchdownFraction = 0.4f; ///< where along the strip it aims to touch down
-    float glideDegrees = 3;         ///< the glide path to the strip
+    float sinkLookAhead = 2;        ///< seconds of sink it looks ahead when judging "low"
+    float touchdownFraction = 0.15f; ///< where along the strip it aims to touch down
+    float glideDegrees = 3;          ///< the glide path to the strip
     float flareHeight = 4;          ///< height (by the altimeter) at which it flares
+    float flarePitchDegrees = 2;    ///< nose up in the flare
+    float touchdownSpeed = 145;     ///< HUD speed over the last metres
+    float lineUpGain = 0.7f;        ///< bank per degree the heading is off the one that joins the line
+    float lineUpMetres = 250;       ///< the heading joins the centre line this far ahead
+    float circuitHeight = 80;       ///< height it climbs to when it goes round again
+    float circuitDistance = 1500;   ///< how far from the zone it turns back
     float tiltSlack = 0.5f;         ///< degrees of phone tilt the hands let be
     // How the emulated phone answers the keys, as a player learns it: full travel per unit of
     // sensitivity, the seconds to reach it and to spring back, the axis per unit of tilt, and
@@ -76,12 +85,27 @@ public:
         std::optional<glm::vec2> nearEnd, farEnd, touchdown;  ///< the landing zone's ends, once it is the target
     };
 
+    /// How far ahead a point on the ground lies (m), judged from where it and the course
+    /// marker (on the zone's middle, with its distance reading) sit under the horizon; the eye
+    /// is `eyeBehind` metres behind the aeroplane. nullopt when either is not under the horizon.
+    static std::optional<float> judgedGroundDistance(const View& v, glm::vec2 point, float height, float eyeBehind);
+    /// A straight line on the ground as judged from two of its points in the picture.
+    struct LineSight {
+        float asideMetres = 0;     ///< how far the line lies to the aeroplane's right
+        float headingDegrees = 0;  ///< how far the nose points right of the line's direction
+    };
+    static std::optional<LineSight> judgedLine(const View& v, glm::vec2 nearPoint, glm::vec2 farPoint, float height,
+                                               float eyeBehind);
+
 private:
     View look();
     void act(const View& v, double now);
     void flyToMarker(const View& v, float height);
     void land(const View& v, float height, float speed, double now);
+    void goAround(const View& v, float height, float speed, double now);
     void report(const View& v, double now);
+    float lineUp(const View& v, glm::vec2 nearEnd, glm::vec2 farEnd, float height);
+    std::optional<float> groundDistance(const View& v, glm::vec2 point, float height) const;
     void bankTo(float wantBank);
     void pitchTo(float wantPitch, const View& v);
     void holdSpeed(float want, float speed, float bar, double now);
@@ -102,6 +126,15 @@ private:
     double speedSeenAt_ = -1;
     float speedSeen_ = 0;
     float speedTrend_ = 0;  // km/h per second
+    std::deque<std::pair<double, float>> heightsSeen_;  // the altimeter's last readings
+    float climbRate_ = 0;      // m/s, by the altimeter
+    std::deque<std::pair<double, float>> distancesSeen_;  // the marker's last distance readings
+    float closing_ = 0;        // m/s, how fast the marker's distance counts down
+    float approachPitch_ = 0;  // the nose that holds the glide, as found on the way down
+    float lineAside_ = 0;      // how far the centre line lies to the right (m), as judged
+    float toTouchdown_ = 0;   // the judged distance to the touchdown point (m)
+    bool touchdownJudged_ = false;
+    bool goingAround_ = false, turningBack_ = false;
     float groundAltitude_ = 0;  // what the altimeter read standing on the runway
     glm::vec2 tilt_{0.f};      // the tilt the hands have given (x: right, y: forward)
     glm::vec2 wantTilt_{0.f};  // the tilt they are after
