@@ -2,7 +2,18 @@
 
 #include <algorithm>
 
+#include "app/input/input.h"
+
 namespace sky::bot {
+
+Key boundKey(const World& world, const char* action, Key fallback) {
+    auto* in = world.service<input::InputState>();
+    if (!in) return fallback;
+    for (const auto& b : in->bindings().buttons) {
+        if (b.name == action && !b.keys.empty()) return b.keys.front();
+    }
+    return fallback;
+}
 
 void KeyTaps::press(World& world, Key key, double now, double seconds) {
     double& until = until_[index(key)];

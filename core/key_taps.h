@@ -13,6 +13,10 @@
 
 namespace sky::bot {
 
+/// The key a player finds for an action in the pause dialog's list: the action's first key in
+/// the bindings in use, or `fallback` when it has none.
+Key boundKey(const World& world, const char* action, Key fallback);
+
 class KeyTaps {
 public:
     /// No key goes down for less than this (real seconds).

@@ -37,12 +37,7 @@ void ClumsyPilot::onDisabled() { keys_.releaseAll(world()); }
 
 // The key a player finds for an action in the pause dialog's list (its first key).
 sky::Key ClumsyPilot::bound(const char* action, sky::Key fallback) const {
-    auto* in = world().service<sky::input::InputState>();
-    if (!in) return fallback;
-    for (const auto& b : in->bindings().buttons) {
-        if (b.name == action && !b.keys.empty()) return b.keys.front();
-    }
-    return fallback;
+    return sky::bot::boundKey(world(), action, fallback);
 }
 
 ClumsyPilot::View ClumsyPilot::look() {

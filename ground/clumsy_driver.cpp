@@ -50,12 +50,7 @@ void ClumsyDriver::onStart() { luck_.seed(seed);
 void ClumsyDriver::onDisabled() { keys_.releaseAll(world()); }
 
 sky::Key ClumsyDriver::bound(const char* action, sky::Key fallback) const {
-    auto* in = world().service<sky::input::InputState>();
-    if (!in) return fallback;
-    for (const auto& b : in->bindings().buttons) {
-        if (b.name == action && !b.keys.empty()) return b.keys.front();
-    }
-    return fallback;
+    return sky::bot::boundKey(world(), action, fallback);
 }
 
 ClumsyDriver::View ClumsyDriver::look() {
