@@ -454,7 +454,7 @@ def farmland(name, children, seed, area=(-1000, 1000, -900, 4000), cell=130):
         for key in ("position", "scale", "rotation"):
             if key in p:
                 p[key] = [round(v, 2) for v in p[key]]
-    # One model, so each of its 250 m tiles is one draw; no shadows (the shadow map covers only
+    # One model, so each of its 500 m tiles is one draw; no shadows (the shadow map covers only
     # the ground right round the aeroplane, and hedges and trees cost less without).
     land = obj(name, parts=fields + growth)
     land["components"][0]["castShadow"] = False

@@ -17,7 +17,7 @@ uniform int uWaterDetail;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColour;
-out vec4 vShadowPos;
+out vec3 vShadowPos;  // the light's projection is orthographic: no division needed
 // #ifdef, not #if: GLSL ES (WebGL) refuses a name in #if that no #define gave.
 #ifdef VERTEX_LIGHTING
 // The lowest quality levels light each vertex instead of each pixel, with the same terms as
@@ -86,7 +86,7 @@ void main() {
     vWorld = world.xyz;
     vNormal = normal;
     vColour = aColour;
-    vShadowPos = uShadowMatrix * world;
+    vShadowPos = (uShadowMatrix * world).xyz;
 #ifdef VERTEX_LIGHTING
     vLit = litColour(world.xyz, normal);
 #endif
@@ -100,7 +100,7 @@ precision highp sampler2DShadow;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColour;
-in vec4 vShadowPos;
+in vec3 vShadowPos;
 uniform vec4 uColour;
 uniform vec3 uEmissive;
 uniform int uVertexColour;
@@ -123,18 +123,19 @@ uniform vec3 uSkyHorizon;
 uniform float uTime;
 out vec4 fragColour;
 
-float shadowFactor(vec3 n) {
+// ndl: the surface's cosine towards the light, clamped to 0..1.
+float shadowFactor(float ndl) {
     if (uShadowMode == 0) return 1.0;
-    vec3 p = vShadowPos.xyz / vShadowPos.w;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // No bounds test: the shadow pass never draws the map's outermost ring of texels, which
+    // stays at the far plane, so a lookup outside the map clamps onto that ring and reads lit
+    // (software GL would pay for the test on every pixel, as it runs both sides of a branch).
     // The map's depth spans about a kilometre, so 0.0001 is 10 cm: enough with the shadow
     // pass's slope offset to keep surfaces from shadowing themselves, small enough that a
     // wheel on the ground or a wall standing on the floor keeps its contact shadow.
-    float bias = 0.0001 + 0.0005 * (1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0));
-    float z = p.z - bias;
+    float z = vShadowPos.z - (0.0001 + 0.0005 * (1.0 - ndl));
     // Soft shadows come from the map's linear filter (a 2x2 comparison per lookup), which
     // costs software GL far less than several lookups.
-    return texture(uShadowMap, vec3(p.xy, z));
+    return texture(uShadowMap, vec3(vShadowPos.xy, z));
 }
 
 float fogAmount(float dist) {
@@ -201,8 +202,8 @@ void main() {
 #else
     // Shadows take 60 % of the sunlight, not all of it: sky light still reaches a shaded
     // surface, and the levels without a shadow map keep the same overall exposure.
-    float shadow = mix(0.4, 1.0, shadowFactor(n));
-    float ndl = max(dot(n, -uLightDir), 0.0);
+    float ndl = clamp(dot(n, -uLightDir), 0.0, 1.0);
+    float shadow = mix(0.4, 1.0, shadowFactor(ndl));
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 h = normalize(v - uLightDir);
     float highlight = pow40(max(dot(n, h), 0.0)) * uSpecular * shadow * ndl;

@@ -106,6 +106,10 @@ gfx::MeshHandle RenderSystem::meshFor(const std::string& primitive) {
 // distance; a tile whose nearest point lies beyond kFarDetail metres draws its far mesh.
 constexpr float kTerrainTile = 500.f;
 constexpr float kModelTile = 250.f;
+// Scenery that casts no shadow (farmland, spread over a whole level) is one draw per larger
+// tile: the shadow map never draws it, so only the view's culling and the far mesh need the
+// tiles, and the draws, not the triangles, are what a browser's software GL pays for.
+constexpr float kSceneryTile = 500.f;
 constexpr float kFarDetail = 300.f;
 
 RenderSystem::Tile RenderSystem::tileFor(gfx::MeshHandle nearMesh, gfx::MeshHandle farMesh,
@@ -141,7 +145,9 @@ const RenderSystem::Tiles& RenderSystem::meshForParts(const MeshRenderer& r) {
     if (auto it = rendererModel_.find(key); it != rendererModel_.end()) {
         hash = it->second;
     } else {
-        hash = hashParts(r.parts);
+        // The tile size depends on the shadow flag, so the same parts with the other flag
+        // are another set of tiles.
+        hash = hashParts(r.parts) ^ (r.castShadow ? 0u : 0x9e3779b97f4a7c15ull);
         rendererModel_[key] = hash;
     }
     if (auto it = models_.find(hash); it != models_.end()) return it->second;
@@ -158,7 +164,7 @@ const RenderSystem::Tiles& RenderSystem::meshForParts(const MeshRenderer& r) {
         parts.push_back(m);
     }
     Tiles tiles;
-    for (const auto& group : gfx::groupPartsIntoTiles(parts, kModelTile)) {
+    for (const auto& group : gfx::groupPartsIntoTiles(parts, r.castShadow ? kModelTile : kSceneryTile)) {
         const gfx::MeshData nearMesh = gfx::buildModel(group, gfx::ModelDetail::Near);
         const gfx::MeshData farMesh = gfx::buildModel(group, gfx::ModelDetail::Far);
         tiles.push_back(tileFor(renderer_->createMesh(nearMesh), renderer_->createMesh(farMesh),

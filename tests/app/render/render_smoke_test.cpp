@@ -1,6 +1,7 @@
 // Renders the demo scene through the real GL back end and checks the picture has content.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -85,6 +86,86 @@ TEST(RenderSmoke, DemoSceneDrawsAPictureWithContent) {
             << "quality " << quality << ": " << log::captured(log::Level::Warn).front();
     }
     log::stopCapture();
+    log::setQuiet(false);
+}
+
+/// Mean brightness of a 5 x 5 block of pixels centred on (x, y).
+double brightnessAt(const Image& image, int x, int y) {
+    double sum = 0;
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            const std::uint8_t* p = &image.rgba[((y + dy) * image.width + (x + dx)) * 4];
+            sum += 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+        }
+    }
+    return sum / 25.0;
+}
+
+// A bar 1 km long and 10 m wide hangs 60 m above flat ground, and the camera looks straight
+// down from 120 m. The sun, slanted along the bar's width, throws its shadow 30 m to one side.
+// The shadow must darken the ground in the middle, where the map covers it, and must stop at
+// the map's edge (90 m from its centre): ground under the bar's ends, outside the map, is as
+// bright as the open ground beside it. A lookup that clamped onto the bar's own depth at the
+// edge would stretch its shadow out to both ends.
+TEST(RenderSmoke, ShadowsDarkenTheGroundInsideTheMapAndNothingBeyondIt) {
+    log::setQuiet(true);
+    std::string why;
+    std::unique_ptr<Platform> platform = openGlPlatform(&why);
+    if (!platform) GTEST_SKIP() << "no GL context can be made here: " << why;
+    RendererConfig rc;
+    rc.fontDirectory = std::filesystem::path(SKY_ASSET_DIR) / "fonts";
+    std::string error;
+    auto renderer = Renderer::create(rc, &error);
+    ASSERT_TRUE(renderer) << error;
+    renderer->setQuality(3);
+
+    FrameDesc frame;
+    frame.environment = environmentPreset(EnvironmentPreset::Day);
+    frame.environment.light.direction = glm::normalize(glm::vec3(0.0f, -1.0f, -0.5f));
+    frame.environment.fog.mode = FogMode::Off;
+    MeshDraw ground;
+    ground.mesh = renderer->createMesh(makePlane(8));
+    ground.transform = glm::scale(glm::mat4(1.0f), glm::vec3(2000.0f, 1.0f, 2000.0f));
+    ground.material.colour = glm::vec4(0.6f, 0.6f, 0.6f, 1.0f);
+    ground.material.specular = 0.0f;
+    MeshDraw bar = ground;
+    bar.mesh = renderer->createMesh(makeBox());
+    bar.transform = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 60.0f, 0.0f)) *
+                    glm::scale(glm::mat4(1.0f), glm::vec3(1000.0f, 1.0f, 10.0f));
+    bar.material.colour = glm::vec4(0.8f, 0.2f, 0.2f, 1.0f);
+    frame.meshes = {ground, bar};
+    CameraView view;
+    view.camera = Camera::lookAt({0.0f, 120.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0, 0, -1}, 60.0f);
+    view.camera.farPlane = 2000.0f;
+    frame.cameras.assign(1, view);
+
+    const PixelSize size = platform->drawableSize();
+    frame.framebufferWidth = size.width;
+    frame.framebufferHeight = size.height;
+    renderer->render(frame);
+    const Image image = platform->readPixels();
+    platform->swapBuffers();
+    ASSERT_EQ(image.width, size.width);
+    // Ground metres per pixel from 120 m with a 60° view; the shadow's middle lies 30 m off
+    // the centre row and open ground 54 m off it, on one side or the other depending on the
+    // row order, so each check takes the darker (shadow) and the brighter (open) side.
+    const double metresPerPixel = 2.0 * 120.0 * std::tan(glm::radians(30.0)) / size.height;
+    const int cy = size.height / 2;
+    const int shadowRow = static_cast<int>(30.0 / metresPerPixel);
+    const int openRow = static_cast<int>(54.0 / metresPerPixel);
+    auto at = [&](double x, int row, bool darker) {
+        const int col = size.width / 2 + static_cast<int>(x / metresPerPixel);
+        const double a = brightnessAt(image, col, cy + row), b = brightnessAt(image, col, cy - row);
+        return darker ? std::min(a, b) : std::max(a, b);
+    };
+    for (double x : {-40.0, 40.0}) {
+        EXPECT_LT(at(x, shadowRow, true), 0.85 * at(x, openRow, false))
+            << "the bar's shadow at x = " << x << " m";
+    }
+    for (double x : {-110.0, 110.0}) {
+        EXPECT_NEAR(at(x, shadowRow, true), at(x, openRow, false), 3.0)
+            << "ground under the bar outside the map at x = " << x << " m";
+    }
     log::setQuiet(false);
 }
 
