@@ -15,6 +15,19 @@ Key boundKey(const World& world, const char* action, Key fallback) {
     return fallback;
 }
 
+double startLuck(std::mt19937_64& luck, KeyTaps& keys, std::uint64_t seed, double reactionSeconds,
+                 double slowerBy, double sloppySeconds) {
+    luck.seed(seed);
+    const double reaction = reactionSeconds + std::uniform_real_distribution<double>(0, slowerBy)(luck);
+    keys.beSloppy(seed * 7919 + 1, sloppySeconds);
+    return reaction;
+}
+
+glm::vec2 misjudged(std::mt19937_64& luck, float errorPixels, glm::vec2 at) {
+    std::normal_distribution<float> error(0.f, errorPixels);
+    return at + glm::vec2(error(luck), error(luck));
+}
+
 void KeyTaps::press(World& world, Key key, double now, double seconds) {
     double& until = until_[index(key)];
     if (until <= 0) inputs_.key(world, key, true);

@@ -8,6 +8,8 @@
 #include <deque>
 #include <random>
 
+#include <glm/glm.hpp>
+
 #include "app/engine/engine.h"
 #include "core/bot_input.h"
 
@@ -43,6 +45,15 @@ private:
     std::mt19937_64 random_;
     double sloppiness_ = 0;
 };
+
+/// A clumsy player's luck for one level, drawn from its seed: the generator is seeded, the taps
+/// made sloppy by up to `sloppySeconds`, and the reaction time returned, `reactionSeconds` plus
+/// up to `slowerBy` more.
+double startLuck(std::mt19937_64& luck, KeyTaps& keys, std::uint64_t seed, double reactionSeconds,
+                 double slowerBy, double sloppySeconds);
+/// Where the eye puts a thing it sees: a few pixels off (spread `errorPixels`), as judged at a
+/// glance.
+glm::vec2 misjudged(std::mt19937_64& luck, float errorPixels, glm::vec2 at);
 
 /// What the eyes saw, handed on to the hands `delay` seconds later: a person acts on the
 /// screen as it was a reaction time ago.

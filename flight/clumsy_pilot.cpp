@@ -27,10 +27,8 @@ constexpr sky::Key kTiltForward = sky::Key::I, kTiltBack = sky::Key::K;
 
 void ClumsyPilot::onStart() {
     phase_ = Phase::StartEngine;
-    luck_.seed(seed);
-    const double reaction = reactionSeconds + std::uniform_real_distribution<double>(0, slowerBy)(luck_);
-    eyes_ = sky::bot::ReactionDelay<View>(reaction);
-    keys_.beSloppy(seed * 7919 + 1, sloppySeconds);
+    eyes_ = sky::bot::ReactionDelay<View>(
+        sky::bot::startLuck(luck_, keys_, seed, reactionSeconds, slowerBy, sloppySeconds));
 }
 
 void ClumsyPilot::onDisabled() { keys_.releaseAll(world()); }
@@ -492,11 +490,7 @@ void ClumsyPilot::report(const View& v, double now) {
     sky::log::info(line);
 }
 
-// Where the eye puts a thing it sees: a few pixels off, as judged at a glance.
-glm::vec2 ClumsyPilot::misjudged(glm::vec2 at) {
-    std::normal_distribution<float> error(0.f, eyeErrorPixels);
-    return at + glm::vec2(error(luck_), error(luck_));
-}
+glm::vec2 ClumsyPilot::misjudged(glm::vec2 at) { return sky::bot::misjudged(luck_, eyeErrorPixels, at); }
 
 SKY_REGISTER_COMPONENT(ClumsyPilot, [](sky::data::TypeBuilder<ClumsyPilot>& t) {
     t.field("reactionSeconds", &ClumsyPilot::reactionSeconds);

@@ -42,10 +42,10 @@ void endsOf(const sky::SceneObject& car, glm::vec3& front, glm::vec3& back) {
 
 }  // namespace
 
-void ClumsyDriver::onStart() { luck_.seed(seed);
-    const double reaction = reactionSeconds + std::uniform_real_distribution<double>(0, slowerBy)(luck_);
-    eyes_ = sky::bot::ReactionDelay<View>(reaction);
-    keys_.beSloppy(seed * 7919 + 1, sloppySeconds); }
+void ClumsyDriver::onStart() {
+    eyes_ = sky::bot::ReactionDelay<View>(
+        sky::bot::startLuck(luck_, keys_, seed, reactionSeconds, slowerBy, sloppySeconds));
+}
 
 void ClumsyDriver::onDisabled() { keys_.releaseAll(world()); }
 
@@ -169,11 +169,7 @@ void ClumsyDriver::act(const View& v, double now) {
     holdSpeed(want, v.speed, now);
 }
 
-// Where the eye puts a thing it sees: a few pixels off, as judged at a glance.
-glm::vec2 ClumsyDriver::misjudged(glm::vec2 at) {
-    std::normal_distribution<float> error(0.f, eyeErrorPixels);
-    return at + glm::vec2(error(luck_), error(luck_));
-}
+glm::vec2 ClumsyDriver::misjudged(glm::vec2 at) { return sky::bot::misjudged(luck_, eyeErrorPixels, at); }
 
 SKY_REGISTER_COMPONENT(ClumsyDriver, [](sky::data::TypeBuilder<ClumsyDriver>& t) {
     t.field("reactionSeconds", &ClumsyDriver::reactionSeconds);
