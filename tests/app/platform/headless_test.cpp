@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "app/engine/log.h"
 #include "app/platform/platform.h"
@@ -13,7 +16,10 @@ protected:
     void SetUp() override {
         log::setQuiet(true);
         log::startCapture();
-        dir = std::filesystem::temp_directory_path() / "sky_platform_test" / "data";
+        // One folder per test and process: ctest runs these tests side by side.
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir = std::filesystem::temp_directory_path() /
+              ("sky_platform_test-" + name + "-" + std::to_string(::getpid())) / "data";
         std::filesystem::remove_all(dir.parent_path());
         PlatformConfig config;
         config.dataDir = dir;
@@ -92,7 +98,8 @@ TEST(HeadlessGl, EitherAContextOrAReason) {
     config.headlessGl = true;
     config.width = 320;
     config.height = 180;
-    config.dataDir = std::filesystem::temp_directory_path() / "sky_platform_gl_test";
+    config.dataDir = std::filesystem::temp_directory_path() /
+                     ("sky_platform_gl_test-" + std::to_string(::getpid()));
     PlatformResult r = createHeadlessPlatform(config);
     ASSERT_TRUE(r.platform);
     if (r.platform->hasGl()) {
@@ -109,7 +116,8 @@ TEST(HeadlessGl, EitherAContextOrAReason) {
 }
 
 TEST(PlatformPng, WritesFilesAndRefusesBadImages) {
-    const auto path = std::filesystem::temp_directory_path() / "sky_platform_test.png";
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("sky_platform_test-" + std::to_string(::getpid()) + ".png");
     Image image;
     image.width = 4;
     image.height = 2;
