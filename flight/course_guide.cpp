@@ -33,6 +33,12 @@ std::string CourseGuide::counterText(int total, int remaining, bool landing) {
     return "RING " + std::to_string(next) + "/" + std::to_string(total);
 }
 
+std::string CourseGuide::heightText(float metres, float levelBand) {
+    if (std::abs(metres) < levelBand) return "LEVEL";
+    const long rounded = std::max(5L, std::lround(std::abs(metres) / 5.f) * 5);
+    return std::string(metres > 0 ? "\u2191 " : "\u2193 ") + std::to_string(rounded) + " m";
+}
+
 CourseGuide::Placement CourseGuide::place(glm::vec3 local, float tanHalfFov, glm::vec2 screenHalf,
                                           glm::vec2 half) {
     Placement p;
@@ -107,6 +113,8 @@ void CourseGuide::onLateUpdate() {
         const float metres = glm::length(target->transform().position() - plane->transform().position());
         d->setText(std::to_string(static_cast<int>(std::lround(metres / 10.f)) * 10) + " m");
     }
+    if (auto* h = height.get())
+        h->setText(heightText(target->transform().position().y - plane->transform().position().y, levelBand));
 }
 
 SKY_REGISTER_COMPONENT(CourseGuide, [](sky::data::TypeBuilder<CourseGuide>& t) {
@@ -115,6 +123,8 @@ SKY_REGISTER_COMPONENT(CourseGuide, [](sky::data::TypeBuilder<CourseGuide>& t) {
     t.field("frame", &CourseGuide::frame);
     t.field("chevron", &CourseGuide::chevron);
     t.field("distance", &CourseGuide::distance);
+    t.field("height", &CourseGuide::height);
+    t.field("levelBand", &CourseGuide::levelBand);
     t.field("showWith", &CourseGuide::showWith);
     t.field("edgeMargin", &CourseGuide::edgeMargin);
 });

@@ -20,6 +20,17 @@ TEST(CourseGuide, CounterReadsTheRingToFlyNext) {
     }
 }
 
+TEST(CourseGuide, HeightReadsAboveBelowOrLevelInStepsOfFive) {
+    struct Case {
+        float metres;
+        const char* text;
+    };
+    for (Case c : {Case{0, "LEVEL"}, {4.9f, "LEVEL"}, {-4.9f, "LEVEL"}, {5, "\u2191 5 m"}, {-6, "\u2193 5 m"},
+                   {21, "\u2191 20 m"}, {-23, "\u2193 25 m"}, {312, "\u2191 310 m"}}) {
+        EXPECT_EQ(CourseGuide::heightText(c.metres, 5.f), c.text) << c.metres;
+    }
+}
+
 TEST(CourseGuide, MarkerOverTheTargetOrAtTheEdge) {
     // A 90-degree vertical field of view (tan 1) on a 640 x 360 half-screen; margins of 90 x 110.
     const glm::vec2 screenHalf(640, 360), half(550, 250);
