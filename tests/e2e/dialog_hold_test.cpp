@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/input/input.h"
 #include "app/packages/ads/ads.h"
 #include "app/runtime/ad_overlay.h"
 #include "app/runtime/harness.h"
@@ -144,6 +145,32 @@ TEST(DialogHold, TheLevel10CountdownStandsStillUnderTheObjectiveAndAnAdvert) {
     EXPECT_NE(textAt(h, kTimerText), beforeAdvert) << "the countdown did not carry on after the advert";
 }
 
+// Level 9 brings its own fare dialog: it stops play like the scene's, and its coin buttons are
+// reached with the focus keys.
+TEST(DialogHold, Level9sOwnFareDialogHoldsPlayAndTakesTheFocusKeys) {
+    Harness h(skyportGame());
+    startAtObjective(h, 9);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(h.press(kObjectiveOk));
+    h.advance(1.0);
+    auto* hold = h.world().findComponent<PlayHold>();
+    ASSERT_NE(hold, nullptr);
+    EXPECT_FALSE(hold->holding()) << "in play";
+    ASSERT_TRUE(h.call("/Levels/Level_9/FareCollector", "setFareDialogShown", data::Argument(true)));
+    h.step(2);
+    ASSERT_TRUE(shown(h, "/Levels/Level_9/FareCollector/FareDialog"));
+    EXPECT_TRUE(hold->holding()) << "the level's fare dialog is open";
+    auto* in = h.world().service<input::InputState>();
+    bool focusMoved = false;
+    h.holdKey(Key::Up, true);
+    for (int i = 0; i < 3; ++i) {
+        h.step(1);
+        focusMoved |= in->buttonDown("MenuUp");
+    }
+    h.holdKey(Key::Up, false);
+    EXPECT_TRUE(focusMoved) << "the focus keys are withdrawn under the level's fare dialog";
+}
+
 // Every action that drives or flies is held: each axis, each flying and driving button and the
 // brakes. A new one added to the bindings but not to the scene's hold would act under dialogs.
 TEST(DialogHold, TheSceneHoldsEveryDrivingAndFlyingAction) {
@@ -153,6 +180,10 @@ TEST(DialogHold, TheSceneHoldsEveryDrivingAndFlyingAction) {
     auto* hold = h.world().findComponent<PlayHold>();
     ASSERT_NE(hold, nullptr) << "the gameplay scene has no PlayHold";
     EXPECT_TRUE(hold->holding()) << "the objective dialog is open";
+    // Objective, pause, the two results, rate, and the scene's and level 9's fare dialogs,
+    // each found in the scene.
+    EXPECT_EQ(hold->dialogs.size(), 7u);
+    for (std::size_t i = 0; i < hold->dialogs.size(); ++i) EXPECT_TRUE(hold->dialogs[i]) << "dialog " << i;
     auto held = [&](const std::string& name) {
         return std::find(hold->actions.begin(), hold->actions.end(), name) != hold->actions.end();
     };
