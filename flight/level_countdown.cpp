@@ -8,18 +8,19 @@
 #include "app/packages/animator.h"
 #include "app/scenedata/registry.h"
 #include "flight/level_link.h"
+#include "gameplay/play_hold.h"
 
-void LevelCountdown::onEnabled() {
-    // One countdown per timer: a component switched off and on again must not tick twice.
-    if (ticking_ != 0) stopSequence(ticking_);
-    ticking_ = startSequence(ticks());
-}
+// Switched on again, the countdown waits a whole second before its next tick.
+void LevelCountdown::onEnabled() { sinceTick_ = 0; }
 
 void LevelCountdown::onStart() { show(plainNumber(secondsLeft)); }
 
-sky::Sequence LevelCountdown::ticks() {
-    for (;;) {
-        co_await sky::waitSeconds(kTickSeconds);
+void LevelCountdown::onUpdate() {
+    // A player reading the objective or looking at an advert loses no time.
+    if (PlayHold::holding(world())) return;
+    sinceTick_ += world().time().deltaTime;
+    while (sinceTick_ >= kTickSeconds) {
+        sinceTick_ -= kTickSeconds;
         tick();
     }
 }

@@ -1,5 +1,6 @@
 // A level countdown: whole seconds down from a starting value, red with an attention
-// animation below 30 s, and a failed level when it reaches 0. It follows the time scale.
+// animation below 30 s, and a failed level when it reaches 0. It follows the time scale and
+// counts only time in play: not while a dialog that stops play or a full-screen advert is up.
 #pragma once
 
 #include <string>
@@ -23,7 +24,7 @@ public:
 
     void onEnabled() override;
     void onStart() override;
-    bool wantsUpdate() const override { return false; }
+    void onUpdate() override;
 
     /// One second of the countdown: count, show, warn, expire.
     void tick();
@@ -34,7 +35,6 @@ public:
     static std::string minutesSeconds(float minutes, float seconds);
 
 private:
-    sky::Sequence ticks();
     void show(const std::string& text);
-    sky::SequenceId ticking_ = 0;
+    double sinceTick_ = 0;  ///< game seconds in play since the last tick
 };

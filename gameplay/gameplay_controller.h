@@ -204,6 +204,7 @@ private:
     sky::Sequence waitForIntro(float seconds);
     bool playsIntro_ = false;
     bool introSkipped_ = false;
+    bool objectiveConfirmed_ = false;  ///< this level start's objective has been answered
     /// The level Restart reloads, so that its intro is not shown again; 0 for none. It outlives
     /// the scene on purpose: Restart is the one way a level starts again without the menu.
     static inline int restartedLevel_ = 0;

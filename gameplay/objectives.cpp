@@ -29,6 +29,10 @@ void writeDialogText(SceneObject* dialog, const std::string& text) {
 }  // namespace
 
 void GameplayController::showObjective() {
+    // Level 3's intro shows the objective over its last titles and the level start shows it
+    // again when the intro's time is up: once answered, it does not come back.
+    if (objectiveConfirmed_)
+        return;
     int index = selectedLevel - 1;
     if (index >= 0 && index < static_cast<int>(objectiveTexts.size())) {
         setObjectiveText(objectiveTexts[static_cast<std::size_t>(index)]);
@@ -44,6 +48,7 @@ void GameplayController::setObjectiveText(const std::string& temp) {
 }
 
 void GameplayController::confirmObjective() {
+    objectiveConfirmed_ = true;
     if (levelConfig().hasPassengers) {
         if (auto* passengers = sky::PassengerHooks::current()) {
             passengers->setPassengerCamera(sky::childPath(playerVehicle.get(), {0}));

@@ -3,6 +3,7 @@
 #include "gameplay/gameplay_controller.h"
 #include "gameplay/level_environment.h"
 #include "gameplay/menu_focus_guard.h"
+#include "gameplay/play_hold.h"
 #include "gameplay/start_event.h"
 #include "gameplay/cabin_announcements.h"
 
@@ -12,4 +13,5 @@ void registerGameplayComponents(sky::data::Registry& registry) {
     registry.add<CabinAnnouncements>();
     registry.add<StartEvent>();
     registry.add<MenuFocusGuard>();
+    registry.add<PlayHold>();
 }

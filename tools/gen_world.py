@@ -395,12 +395,26 @@ PLACE_FOOTPRINTS = {
     "env_forest_east": ([], [(420, 1100, 155)]),
     "env_forest_far": ([], [(-200, 2000, 235)]),
     "env_mountains": ([], [(0, 3200, 900)]),
+    # The coast: the sea, and the beach with a strip of plain grass behind it.
+    "env_sea": ([(-2200, -600, -800, 3200)], []),
+    "env_beach": ([(-640, -450, -600, 3000)], []),
 }
+# Landmarks placed on their own, by name: fields keep this far from them.
+LANDMARK_CLEARANCE = {"WindTurbine": 30, "Lighthouse": 40}
 
 
 def footprints(children):
     rects, circles = [], []
     for c in children:
+        ox, _, oz = c.get("position", [0, 0, 0])
+        if c.get("name") in LANDMARK_CLEARANCE:
+            circles.append((ox, oz, LANDMARK_CLEARANCE[c["name"]]))
+        if c.get("tag") == "LevelComplete_Call":  # a landing zone: its trigger's ground
+            size = next(k["size"] for k in c["components"] if k["type"] == "Collider")
+            half_x, half_z = size[0] / 2, size[2] / 2
+            if abs(c.get("rotation", [0, 0, 0])[1]) % 180 == 90:
+                half_x, half_z = half_z, half_x
+            rects.append((ox - half_x, ox + half_x, oz - half_z, oz + half_z))
         if c.get("template") not in PLACE_FOOTPRINTS:
             continue
         ox, _, oz = c.get("position", [0, 0, 0])
@@ -410,11 +424,22 @@ def footprints(children):
     return rects, circles
 
 
-def farmland(name, children, seed, area=(-1000, 1000, -900, 4000), cell=130):
+class OpenGround:
+    """The open country's flat top, for levels without the hills: no mesh anywhere."""
+    @staticmethod
+    def vertices(x0, z0, x1, z1):
+        return None
+
+    @staticmethod
+    def height(x, z):
+        return None
+
+
+def farmland(name, children, seed, area=(-1000, 1000, -900, 4000), cell=130, hills=True):
     """Fields over `area` around a level's places, on the flat ground of the hills placed at
-    the origin (or on the open ground beyond them)."""
+    the origin (or on the open ground beyond them); without `hills`, on the open ground."""
     rng = random.Random(seed)
-    mesh = drawn_terrain()
+    mesh = drawn_terrain() if hills else OpenGround
     rects, circles = footprints(children)
 
     def blocked(x0, x1, z0, z1):
@@ -586,17 +611,20 @@ def clouds(name, centre, count, seed, height=(160, 260), spread=1500):
     return obj(name, parts=parts)
 
 
+# A place's template root stands at the origin with the place where it belongs below it: a
+# level's "position" for a template replaces the root's own, so it must be an offset.
 def sea(name, centre, size, with_trigger=True):
     comps = [{"type": "WaterSurface", "size": list(size)}]
-    o = obj(name, (centre[0], 0.3, centre[1]), extra=comps)
+    water = obj("Water", (centre[0], 0.3, centre[1]), extra=comps)
     if with_trigger:
-        o["children"] = [obj("WaterTrigger", collider=box_collider((0, -3, 0), (size[0], 6, size[1]), trigger=True),
-                             extra=[{"type": "WaterHazard"}])]
-    return o
+        water["children"] = [obj("WaterTrigger", collider=box_collider((0, -3, 0), (size[0], 6, size[1]), trigger=True),
+                                 extra=[{"type": "WaterHazard"}])]
+    return obj(name, children=[water])
 
 
 def beach(name, centre, size):
-    return obj(name, (centre[0], 0, centre[1]), parts=[part("box", (0, 0.12, 0), (size[0], 0.24, size[1]), C["sand"])])
+    return obj(name, children=[obj("Sand", (centre[0], 0, centre[1]),
+                                   parts=[part("box", (0, 0.12, 0), (size[0], 0.24, size[1]), C["sand"])])])
 
 
 # ---------------------------------------------------------------------------------------------
@@ -909,10 +937,15 @@ def ground_plane(color="#6a9a4c", driven=False):
                tag=None if driven else "Environment")
 
 
-def level_root(n, start, children, ground="#6a9a4c", driven=False):
+def level_root(n, start, children, ground="#6a9a4c", driven=False, farmland_area=None, farmland_cell=130):
+    """The level object. Flight levels on the hills get farmland round their places; a level
+    without the hills gets it over `farmland_area` when one is given."""
     if not driven and any(c.get("template") == "env_hills" and not any(c.get("position", [0, 0, 0]))
                           for c in children):
         children = children + [farmland("Farmland", children, seed=100 + n)]
+    elif not driven and farmland_area:
+        children = children + [farmland("Farmland", children, seed=100 + n, area=farmland_area,
+                                        cell=farmland_cell, hills=False)]
     root = obj("Level_%d" % n, children=[start, ground_plane(ground, driven)] + children)
     root["active"] = True
     return root
@@ -1074,6 +1107,8 @@ def lighthouse(name, pos, beacon=False):
 # --- the twelve levels -----------------------------------------------------------------------
 
 RUNWAY_START = (0, START_HEIGHT, 25)
+# Inland of the beach on the coast levels: the farms round the home airport (x, z ranges).
+COAST_FARMLAND = (-470, 1000, -900, 3400)
 
 
 def level_1():
@@ -1105,7 +1140,8 @@ def level_2():
             # scene ("Level_2_BrakeHint", switched with this level), not in the level file.
             hint,
             obj("Rings", children=ring_chain(2, RUNWAY_START, pts, islast=True))]
-    return level_root(2, start_point(RUNWAY_START), kids)
+    # Farms inland of the beach, round the airport and along the coast.
+    return level_root(2, start_point(RUNWAY_START), kids, farmland_area=COAST_FARMLAND)
 
 
 def town_frame(n, start, extra, cutscene=None):
@@ -1367,7 +1403,7 @@ def level_10():
             fly,
             obj("Rings", children=ring_chain(10, RUNWAY_START, pts, islast=True)),
             timer]
-    return level_root(10, start_point(RUNWAY_START), kids)
+    return level_root(10, start_point(RUNWAY_START), kids, farmland_area=COAST_FARMLAND)
 
 
 def level_11():
@@ -1395,7 +1431,8 @@ def level_11():
             landing_zone("HarbourLanding", (fx, 0.1, fz + 450), 800, 34),
             obj("Rings", children=ring_chain(11, RUNWAY_START, pts, last_next="Level_11/HarbourLanding", islast=False)),
             announcement("LandingAdvice", pts[-3], secondary=1, pre_landing=True)]
-    return level_root(11, start_point(RUNWAY_START), kids)
+    # The coast down to the harbour airfield.
+    return level_root(11, start_point(RUNWAY_START), kids, farmland_area=(-470, 1000, -900, 5200), farmland_cell=145)
 
 
 def level_12():
@@ -1420,7 +1457,8 @@ def level_12():
             landing_zone("HomeLanding", (0, 0.1, 700), 1200, 50, yaw=180),
             obj("Rings", children=ring_chain(12, start, pts, last_next="Level_12/HomeLanding", islast=False)),
             announcement("LandingAdvice", pts[-3], secondary=1, pre_landing=True)]
-    return level_root(12, start_point(start), kids)
+    # From the coastal airfield north to Skyport, short of the mountains.
+    return level_root(12, start_point(start), kids, farmland_area=(-470, 1100, -3400, 3000), farmland_cell=160)
 
 
 LEVELS = [level_1, level_2, level_3, level_4, level_5, level_6, level_7, level_8, level_9, level_10, level_11,

@@ -18,6 +18,9 @@
 //    or trigger is held; its edges follow that combined state.
 //  - Withdrawing an axis or button makes it read 0 / not held, bindings included, until it is
 //    set or registered again (restoreBindings() registers every entry of the binding table).
+//  - Suspending an action (while a screen over the play owns the input) makes it read 0 / not
+//    held whatever sets or drives it, until the suspension ends; setting or registering it
+//    does not end it. Keys and sticks stay tracked, so a key still down afterwards acts again.
 //  - Keys can be moved at run time (a player's own keys): setKeys() replaces the keys of one
 //    KeySlot, resetKeys() brings back the table and tilt keys the state was built with. While
 //    a key is being captured (captureNextKey) the next key pressed goes to capturedKey() and
@@ -169,6 +172,13 @@ public:
     void withdrawButton(std::string_view name);
     /// Registers every axis and button of the binding table again (at scene start).
     void restoreBindings();
+    /// Suspends (true) or restores an axis or button by name. While suspended an axis reads 0
+    /// and a button is not held (a held one reports its release once, when the suspension
+    /// starts), whatever on-screen controls, keys or the gamepad do. When it ends, a key still
+    /// down presses the button again at the next update() and an axis ramps up from the centre.
+    /// False, changing nothing, for a name that is neither a known axis nor a known button.
+    bool suspend(std::string_view name, bool suspended);
+    bool suspended(std::string_view name) const;
 
     /// Full travel of keys, sticks and the emulated tilt, clamped to the sensitivity range; a
     /// value that is not a number keeps the current one.

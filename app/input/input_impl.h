@@ -24,12 +24,14 @@ struct AxisState {
     float onScreen = 0;
     float device = 0;  // keys and stick, after the response limits
     bool registered = true;
+    bool suspended = false;
     int binding = -1;  // index into BindingTable::axes, -1 when set by name only
 };
 
 struct ButtonState {
     bool onScreen = false;
     bool registered = true;
+    bool suspended = false;
     bool held = false;
     bool down = false;
     bool up = false;

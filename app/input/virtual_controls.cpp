@@ -61,7 +61,7 @@ void InputState::Impl::advanceAxes(float dt) {
     for (auto& [name, a] : axes) {
         if (a.binding < 0)
             continue;
-        if (!a.registered) {  // withdrawn: it starts from the centre when it comes back
+        if (!a.registered || a.suspended) {  // it starts from the centre when it comes back
             a.device = 0;
             continue;
         }
@@ -73,7 +73,7 @@ void InputState::Impl::advanceAxes(float dt) {
 
 void InputState::Impl::refresh(ButtonState& b) {
     bool held = false;
-    if (b.registered) {
+    if (b.registered && !b.suspended) {
         held = b.onScreen;
         if (!held && b.binding >= 0) {
             held = deviceHeld(bindings.buttons[static_cast<size_t>(b.binding)]);
@@ -110,7 +110,7 @@ float InputState::axis(std::string_view name) const {
         return 0;
     }
     const AxisState& a = it->second;
-    if (!a.registered)
+    if (!a.registered || a.suspended)
         return 0;
     if (a.binding < 0)
         return a.onScreen;
@@ -179,6 +179,31 @@ void InputState::withdrawButton(std::string_view name) {
     b.registered = false;
     b.onScreen = false;
     b.held = b.down = b.up = false;  // a withdrawn button reports nothing, not even a release
+}
+
+bool InputState::suspend(std::string_view name, bool suspended) {
+    bool known = false;
+    if (const auto it = impl_->axes.find(name); it != impl_->axes.end()) {
+        it->second.suspended = suspended;
+        known = true;
+    }
+    if (const auto it = impl_->buttons.find(name); it != impl_->buttons.end()) {
+        it->second.suspended = suspended;
+        // Let go at once, so nothing reads it held for the rest of the frame. Coming back is
+        // left to the next update(): a key still down then presses it again, with its edge.
+        if (suspended)
+            impl_->refresh(it->second);
+        known = true;
+    }
+    return known;
+}
+
+bool InputState::suspended(std::string_view name) const {
+    if (const auto it = impl_->axes.find(name); it != impl_->axes.end())
+        return it->second.suspended;
+    if (const auto it = impl_->buttons.find(name); it != impl_->buttons.end())
+        return it->second.suspended;
+    return false;
 }
 
 void InputState::restoreBindings() {

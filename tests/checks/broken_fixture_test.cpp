@@ -308,10 +308,25 @@ TEST(Links, OnlyRealAddressesThePlatformOpens) {
 TEST_F(Broken, ParkedAeroplanesWingtipToWingtip) {
     ASSERT_TRUE(scene.load(kMenu));
     expectPasses("scenery/parked-apart");
-    // A metre towards its neighbour brings the jet liner's wingtip over the turboprop's.
+    // Two metres towards its neighbour bring the jet liner's wingtip over the turboprop's.
     Transform& t = at("/Hangar1/Parked1").transform();
-    t.setPosition(t.position() - glm::vec3(1.0f, 0, 0));
+    t.setPosition(t.position() - glm::vec3(2.0f, 0, 0));
     expectFails("scenery/parked-apart", "/Hangar1/Parked1: stands within 0.3 m of Parked2 seen from above");
+}
+
+// Apart on the floor, but the camera's view puts one wing in front of the other: the outer
+// liner stood so until its neighbour turned and both moved out.
+TEST_F(Broken, ParkedAeroplanesOverlappingInThePicture) {
+    ASSERT_TRUE(scene.load(kMenu));
+    expectPasses("scenery/parked-apart-on-screen");
+    Transform& inner = at("/Hangar1/Parked2").transform();
+    inner.setPosition({-5.3f, inner.position().y, 5.f});
+    inner.setLocalEulerDegrees({0, 165, 0});
+    Transform& outer = at("/Hangar1/Parked3").transform();
+    outer.setPosition({-14.8f, outer.position().y, 8.f});
+    expectPasses("scenery/parked-apart");
+    expectFails("scenery/parked-apart-on-screen",
+                "/Hangar1/Parked2: overlaps Parked3 in the menu camera's picture at 1280x720");
 }
 
 }  // namespace

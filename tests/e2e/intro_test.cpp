@@ -51,5 +51,19 @@ TEST(Intro, PlaysOnceASkipEndsItAndRestartLeavesItOut) {
     EXPECT_TRUE(introShown(h));
 }
 
+// Watched to its end, the intro shows the objective over its last titles and the level start
+// would show it again when the intro's time is up: answered once, it stays answered.
+TEST(Intro, TheObjectiveAnsweredOverTheIntroDoesNotComeBack) {
+    Harness h(skyportGame());
+    SettingsStore::open(h.dataDir())->setInt("Selected_level", 3);
+    ASSERT_TRUE(h.boot(2));
+    ASSERT_TRUE(h.runUntil([&] { return objectiveShown(h); }, 20.0));
+    EXPECT_TRUE(introShown(h)) << "the objective came over the intro";
+    ASSERT_TRUE(h.press("/Dialogs/ObjectiveDialog/Panel/OK"));
+    h.advance(4.0);
+    EXPECT_FALSE(introShown(h)) << "the intro is over";
+    EXPECT_FALSE(objectiveShown(h)) << "the answered objective came back";
+}
+
 }  // namespace
 }  // namespace sky::test

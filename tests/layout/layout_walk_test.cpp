@@ -245,10 +245,6 @@ void walkLevel(Walk& w, int level) {
     ASSERT_TRUE(w.waitFor([&] { return w.shown(kHud); }, 15)) << name;
     w.wait(2);
     w.audit(name + " HUD");
-    // Level 3 opens with its two-stage intro; the objective comes back once it has played.
-    if (level == 3) {
-        ASSERT_TRUE(w.pressWhenShown(std::string(kObjective) + "/Panel/OK", 15)) << name;
-    }
     if (flightLevel(level)) {
         const std::string start = "/planeCamera/FlightHUD/FlightButtons/StartEngine";
         const std::string mode = "/planeCamera/FlightHUD/FlightButtons/EngineRunning/ControlModeHolder/ControlMode";

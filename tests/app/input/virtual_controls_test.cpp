@@ -156,6 +156,40 @@ TEST(VirtualButton, TriggerPastThresholdHoldsAndWithdrawalSilences) {
     EXPECT_TRUE(in.buttonHeld("ThrottleUp")) << "registered again, the trigger counts";
 }
 
+// A screen over the play suspends actions: nothing that sets or drives them gets through, not
+// an on-screen value written again, not a key; the keys are still followed underneath.
+TEST(Suspension, HoldsAxesAndButtonsAtRestUntilItEnds) {
+    InputState in(testBindings());
+    in.setSensitivity(1);
+    settle(in, {key(Key::D, true), key(Key::Space, true)});
+    ASSERT_TRUE(in.buttonHeld("Brake"));
+    EXPECT_TRUE(in.suspend("Horizontal", true));
+    EXPECT_TRUE(in.suspend("Brake", true));
+    EXPECT_TRUE(in.suspended("Brake"));
+    EXPECT_FALSE(in.buttonHeld("Brake")) << "let go at once";
+    EXPECT_TRUE(in.buttonUp("Brake")) << "with its release, so nothing stays held";
+    EXPECT_FLOAT_EQ(in.axis("Horizontal"), 0.f);
+    in.setAxis("Horizontal", 0.7f);
+    in.setButton("Brake", true);
+    settle(in);
+    EXPECT_FLOAT_EQ(in.axis("Horizontal"), 0.f) << "an on-screen value does not end the hold";
+    EXPECT_FALSE(in.buttonHeld("Brake"));
+    EXPECT_FALSE(in.buttonDown("Brake"));
+    EXPECT_TRUE(in.keyHeld(Key::D)) << "the device itself is still followed";
+
+    in.setButton("Brake", false);
+    in.suspend("Horizontal", false);
+    in.suspend("Brake", false);
+    EXPECT_FALSE(in.buttonHeld("Brake")) << "comes back at the next update";
+    in.update({}, kDt);
+    EXPECT_TRUE(in.buttonDown("Brake")) << "the key still down presses it again";
+    EXPECT_NEAR(in.axis("Horizontal"), 0.7f, 1e-5f) << "the on-screen value counts again";
+    settle(in);
+    EXPECT_FLOAT_EQ(in.axis("Horizontal"), 1.f) << "the key ramps up from the centre and counts";
+
+    EXPECT_FALSE(in.suspend("NoSuchAction", true));
+    EXPECT_FALSE(in.suspended("NoSuchAction"));
+}
 
 }  // namespace
 }  // namespace sky::input
