@@ -63,6 +63,9 @@ public:
     /// True when this transform or one of its ancestors changed after `stamp` was read:
     /// a world value computed at that stamp may be out of date. A walk up the parents, no maths.
     bool changedSince(std::uint64_t stamp) const;
+    /// The stamp of this transform's own last change (its local values or its parent); equal
+    /// stamps mean equal local values.
+    std::uint64_t ownStamp() const { return changed_; }
 
 private:
     friend class World;  // moving an object to another parent changes its world values

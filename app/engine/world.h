@@ -96,6 +96,10 @@ public:
         }
         return out;
     }
+    /// A number that changes with every change a scene lookup could see (objects added,
+    /// moved, removed, components added or removed, activity): what was computed from the
+    /// hierarchy at one value still holds while it is unchanged.
+    std::uint64_t sceneGeneration() const { return sceneGeneration_; }
     /// Calls fn for every object of the live scene, parents first.
     void forEachObject(const std::function<void(SceneObject&)>& fn) const;
 
