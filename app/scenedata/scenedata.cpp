@@ -151,12 +151,16 @@ bool AssetLibrary::buildComponents(SceneObject& obj, const Json& list, LoadConte
             continue;
         }
         auto comp = info->create();
+        std::string field = ptr + "/";  // each field's pointer, made in one reused buffer
+        const std::size_t base = field.size();
         for (auto it = c.begin(); it != c.end(); ++it) {
             const std::string& key = it.key();
             if (key == "type") continue;
+            field.resize(base);
+            field += key;
             if (key == "enabled") {
                 if (!it.value().is_boolean()) {
-                    ctx.error(ptr + "/enabled", "expected true or false");
+                    ctx.error(field, "expected true or false");
                 } else {
                     comp->setEnabled(it.value().get<bool>());
                 }
@@ -164,10 +168,10 @@ bool AssetLibrary::buildComponents(SceneObject& obj, const Json& list, LoadConte
             }
             auto f = info->fields.find(key);
             if (f == info->fields.end()) {
-                ctx.error(ptr + "/" + key, "unknown field '" + key + "' of " + type);
+                ctx.error(field, "unknown field '" + key + "' of " + type);
                 continue;
             }
-            f->second.set(*comp, it.value(), ctx, ptr + "/" + key);
+            f->second.set(*comp, it.value(), ctx, field);
         }
         obj.attachComponent(std::move(comp));
     }
@@ -294,8 +298,12 @@ SceneObject* AssetLibrary::buildNode(World& world, const Json& node, LoadContext
         if (!ch.is_array()) {
             ctx.error(pointer + "/children", "expected a list of objects");
         } else {
+            std::string child = pointer + "/children/";  // reused for each child's pointer
+            const std::size_t base = child.size();
             for (std::size_t i = 0; i < ch.size(); ++i) {
-                SceneObject* c = buildTree(world, ch[i], ctx, pointer + "/children/" + std::to_string(i), depth + 1);
+                child.resize(base);
+                child += std::to_string(i);
+                SceneObject* c = buildTree(world, ch[i], ctx, child, depth + 1);
                 if (c) c->setParent(obj);
             }
         }
