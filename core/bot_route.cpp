@@ -29,18 +29,26 @@ Json loadRoutes(const data::AssetLibrary& assets) {
     return route;
 }
 
-// Read once per asset folder.
+// Read once per asset folder. The bots ask several times a frame: the last library asked and
+// its folder are remembered, so a repeated ask makes no path.
 const Json& routes(World& world) {
     static const Json none = Json::object();
     static std::map<std::string, Json> loaded;
+    static const data::AssetLibrary* lastAssets = nullptr;
+    static std::filesystem::path lastRoot;
+    static const Json* lastRoutes = nullptr;
     auto* assets = world.service<data::AssetLibrary>();
     if (!assets) {
         log::error("bot: no asset library to read the routes from");
         return none;
     }
+    if (assets == lastAssets && assets->root().native() == lastRoot.native()) return *lastRoutes;
     std::string folder = assets->resolve("bots").string();
     auto it = loaded.find(folder);
     if (it == loaded.end()) it = loaded.emplace(folder, loadRoutes(*assets)).first;
+    lastAssets = assets;
+    lastRoot = assets->root();
+    lastRoutes = &it->second;
     return it->second;
 }
 

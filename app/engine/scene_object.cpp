@@ -67,6 +67,12 @@ bool SceneObject::isDescendantOf(const SceneObject& ancestor) const {
     return false;
 }
 
+void SceneObject::setTag(std::string tag) {
+    if (tag == tag_) return;
+    tag_ = std::move(tag);
+    world_.sceneChanged();
+}
+
 Component& SceneObject::attachComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;

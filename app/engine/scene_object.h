@@ -26,7 +26,8 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    /// A new tag counts as a change of the scene for the world's lookups by tag.
+    void setTag(std::string tag);
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }

@@ -49,8 +49,13 @@ glm::mat4 Transform::localMatrix() const {
 }
 
 glm::mat4 Transform::worldMatrix() const {
+    // Static objects are asked again and again (colliders, cameras, the bots): the kept matrix
+    // is the one the same computation gave, and a change anywhere up the chain drops it.
+    if (worldStamp_ != 0 && !changedSince(worldStamp_)) return world_;
     const SceneObject* p = owner_.parent();
-    return p ? p->transform().worldMatrix() * localMatrix() : localMatrix();
+    world_ = p ? p->transform().worldMatrix() * localMatrix() : localMatrix();
+    worldStamp_ = clock_;
+    return world_;
 }
 
 glm::vec3 Transform::position() const {

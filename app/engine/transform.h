@@ -63,6 +63,9 @@ public:
     /// True when this transform or one of its ancestors changed after `stamp` was read:
     /// a world value computed at that stamp may be out of date. A walk up the parents, no maths.
     bool changedSince(std::uint64_t stamp) const;
+    /// The stamp of this transform's own last change (its local values or its parent); equal
+    /// stamps mean equal local values.
+    std::uint64_t ownStamp() const { return changed_; }
 
 private:
     friend class World;  // moving an object to another parent changes its world values
@@ -71,6 +74,10 @@ private:
     static inline std::uint64_t clock_ = 0;  // the engine is single-threaded
     SceneObject& owner_;
     std::uint64_t changed_ = 0;
+    // The world matrix as last computed, and the clock then: it holds while neither this
+    // transform nor an ancestor has changed since (0: never computed).
+    mutable std::uint64_t worldStamp_ = 0;
+    mutable glm::mat4 world_{1.f};
     glm::vec3 position_{0.f};
     glm::quat rotation_{1, 0, 0, 0};
     glm::vec3 scale_{1.f};

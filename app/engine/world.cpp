@@ -429,20 +429,26 @@ void World::forEachObject(const std::function<void(SceneObject&)>& fn) const {
     }
 }
 
-SceneObject* World::findWithTag(std::string_view tag) const {
-    SceneObject* found = nullptr;
+const std::vector<SceneObject*>& World::taggedObjects(std::string_view tag) const {
+    auto it = tagLookups_.find(tag);
+    if (it == tagLookups_.end()) it = tagLookups_.emplace(std::string(tag), TagCache{}).first;
+    TagCache& cache = it->second;
+    if (cache.generation == sceneGeneration_) return cache.found;
+    cache.found.clear();
     forEachObject([&](SceneObject& o) {
-        if (!found && o.liveActive_ && o.tag_ == tag) found = &o;
+        if (o.liveActive_ && o.tag_ == tag) cache.found.push_back(&o);
     });
-    return found;
+    cache.generation = sceneGeneration_;
+    return cache.found;
+}
+
+SceneObject* World::findWithTag(std::string_view tag) const {
+    const auto& found = taggedObjects(tag);
+    return found.empty() ? nullptr : found.front();
 }
 
 std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
-    std::vector<SceneObject*> out;
-    forEachObject([&](SceneObject& o) {
-        if (o.liveActive_ && o.tag_ == tag) out.push_back(&o);
-    });
-    return out;
+    return taggedObjects(tag);
 }
 
 SceneObject* World::findByPath(std::string_view path) const {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -96,6 +97,10 @@ public:
         }
         return out;
     }
+    /// A number that changes with every change a scene lookup could see (objects added,
+    /// moved, removed, components added or removed, activity): what was computed from the
+    /// hierarchy at one value still holds while it is unchanged.
+    std::uint64_t sceneGeneration() const { return sceneGeneration_; }
     /// Calls fn for every object of the live scene, parents first.
     void forEachObject(const std::function<void(SceneObject&)>& fn) const;
 
@@ -204,6 +209,13 @@ private:
     };
     std::uint64_t sceneGeneration_ = 1;
     mutable std::vector<LookupCache> lookups_[2];  // by lookup slot; [1]: inactive included
+    // Live objects by tag, answered like the component lookups (bots ask every frame).
+    const std::vector<SceneObject*>& taggedObjects(std::string_view tag) const;
+    struct TagCache {
+        std::uint64_t generation = 0;
+        std::vector<SceneObject*> found;
+    };
+    mutable std::map<std::string, TagCache, std::less<>> tagLookups_;
     int hookDepth_ = 0;  // hooks on the stack; the engine may still be using their objects
     struct HookScope {
         int& depth;

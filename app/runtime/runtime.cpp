@@ -74,6 +74,9 @@ bool Runtime::init() {
 
     store_ = SettingsStore::open(platform_->dataDir());
     if (!store_->recoveryNotice().empty()) log::warn(store_->recoveryNotice());
+    // The values a frame sets (a level end sets several) reach the disk in one commit at the
+    // frame's end, and before a scene change.
+    store_->setCommits(SettingsStore::Commits::Held);
     // A window shows the player the notice; a headless run (a bot, a test) whose progress
     // would go nowhere stops instead.
     if (store_->anotherInstanceRunning() && options_.headless) {
@@ -106,6 +109,7 @@ bool Runtime::init() {
     world_->setSceneLoader([this](World& w, int index) {
         // Controls withdrawn by the last scene (a crash takes the axes away) come back.
         if (auto* in = w.service<input::InputState>()) in->restoreBindings();
+        store_->commit();
         return assets_->loadScene(w, index);
     });
     world_->loadScene(options_.startScene);
@@ -130,6 +134,7 @@ void Runtime::frame(double dt) {
     for (auto& h : hooks_) h(*this);
     handleEvents(dt);
     world_->frame(dt);
+    store_->commit();
     ++framesRun_;
 }
 

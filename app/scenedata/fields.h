@@ -218,6 +218,8 @@ struct FieldTraits<std::vector<E>> {
         if (!j.is_array()) return ctx.error(p, "expected a list");
         v.clear();
         v.resize(j.size());  // sized once: deferred reference fix-ups point into it
+        std::string element = p + "/";  // each element's pointer, made in one reused buffer
+        const std::size_t base = element.size();
         for (std::size_t i = 0; i < j.size(); ++i) {
             if constexpr (std::is_same_v<E, float>) {
                 // Long number lists (heights, paths) are common: the element's pointer text is
@@ -227,7 +229,9 @@ struct FieldTraits<std::vector<E>> {
                     continue;
                 }
             }
-            FieldTraits<E>::read(v[i], j[i], ctx, p + "/" + std::to_string(i));
+            element.resize(base);
+            element += std::to_string(i);
+            FieldTraits<E>::read(v[i], j[i], ctx, element);
         }
     }
     static Json write(const std::vector<E>& v) {
@@ -253,13 +257,17 @@ struct FieldTraits<R> {
     static void read(R& v, const Json& j, LoadContext& ctx, const std::string& p) {
         if (!j.is_object()) return ctx.error(p, "expected an object of fields");
         const auto& b = builder();
+        std::string field = p + "/";  // each field's pointer, made in one reused buffer
+        const std::size_t base = field.size();
         for (auto it = j.begin(); it != j.end(); ++it) {
+            field.resize(base);
+            field += it.key();
             auto s = b.setters_.find(it.key());
             if (s == b.setters_.end()) {
-                ctx.error(p + "/" + it.key(), "unknown field '" + it.key() + "'");
+                ctx.error(field, "unknown field '" + it.key() + "'");
                 continue;
             }
-            s->second(v, it.value(), ctx, p + "/" + it.key());
+            s->second(v, it.value(), ctx, field);
         }
     }
     static Json write(const R&) { return Json::object(); }

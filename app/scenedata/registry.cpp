@@ -117,7 +117,25 @@ void FieldTraits<Color>::read(Color& v, const Json& j, LoadContext& ctx, const s
         unsigned r = 0, g = 0, b = 0, a = 255;
         int n = 0;
         if (s.size() == 7 || s.size() == 9) {
-            n = std::sscanf(s.c_str(), "#%02x%02x%02x%02x", &r, &g, &b, &a);
+            // "#" and hex digits only, the usual form, is read directly; anything else goes
+            // through the scanner, which decides what it accepts as before.
+            auto hex = [](char c) -> int {
+                if (c >= '0' && c <= '9') return c - '0';
+                if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+                if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+                return -1;
+            };
+            bool plain = s[0] == '#';
+            for (std::size_t i = 1; plain && i < s.size(); ++i) plain = hex(s[i]) >= 0;
+            if (plain) {
+                unsigned* out[4] = {&r, &g, &b, &a};
+                n = static_cast<int>((s.size() - 1) / 2);
+                for (int k = 0; k < n; ++k) {
+                    *out[k] = static_cast<unsigned>(hex(s[1 + 2 * k]) * 16 + hex(s[2 + 2 * k]));
+                }
+            } else {
+                n = std::sscanf(s.c_str(), "#%02x%02x%02x%02x", &r, &g, &b, &a);
+            }
         }
         if (n < 3) return ctx.error(p, "expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
         v = {r / 255.f, g / 255.f, b / 255.f, a / 255.f};

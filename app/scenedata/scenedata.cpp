@@ -67,21 +67,36 @@ std::filesystem::path AssetLibrary::resolve(std::string_view relative) const {
 }
 
 bool AssetLibrary::assetExists(std::string_view relative) const {
+    if (existing_.find(relative) != existing_.end()) return true;
     auto p = resolve(relative);
     std::error_code ec;
-    return !p.empty() && std::filesystem::is_regular_file(p, ec);
+    bool found = !p.empty() && std::filesystem::is_regular_file(p, ec);
+    if (found) existing_.emplace(relative);
+    return found;
 }
 
 bool AssetLibrary::loadFile(const std::filesystem::path& path, Json& out, std::string& error) const {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path.string() + ": cannot be read";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
+    // The whole file in one string, parsed where it lies.
+    std::string text;
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        text.resize(static_cast<std::size_t>(size));
+        in.read(text.data(), size);
+        text.resize(static_cast<std::size_t>(in.gcount()));
+    } else {
+        std::stringstream ss;  // not a plain file (a pipe, say): read it as a stream
+        ss << in.rdbuf();
+        text = ss.str();
+    }
     try {
-        out = Json::parse(ss.str());
+        out = Json::parse(text);
     } catch (const Json::parse_error& e) {
         error = path.string() + ": not valid JSON: " + e.what();
         return false;
@@ -136,12 +151,16 @@ bool AssetLibrary::buildComponents(SceneObject& obj, const Json& list, LoadConte
             continue;
         }
         auto comp = info->create();
+        std::string field = ptr + "/";  // each field's pointer, made in one reused buffer
+        const std::size_t base = field.size();
         for (auto it = c.begin(); it != c.end(); ++it) {
             const std::string& key = it.key();
             if (key == "type") continue;
+            field.resize(base);
+            field += key;
             if (key == "enabled") {
                 if (!it.value().is_boolean()) {
-                    ctx.error(ptr + "/enabled", "expected true or false");
+                    ctx.error(field, "expected true or false");
                 } else {
                     comp->setEnabled(it.value().get<bool>());
                 }
@@ -149,10 +168,10 @@ bool AssetLibrary::buildComponents(SceneObject& obj, const Json& list, LoadConte
             }
             auto f = info->fields.find(key);
             if (f == info->fields.end()) {
-                ctx.error(ptr + "/" + key, "unknown field '" + key + "' of " + type);
+                ctx.error(field, "unknown field '" + key + "' of " + type);
                 continue;
             }
-            f->second.set(*comp, it.value(), ctx, ptr + "/" + key);
+            f->second.set(*comp, it.value(), ctx, field);
         }
         obj.attachComponent(std::move(comp));
     }
@@ -279,8 +298,12 @@ SceneObject* AssetLibrary::buildNode(World& world, const Json& node, LoadContext
         if (!ch.is_array()) {
             ctx.error(pointer + "/children", "expected a list of objects");
         } else {
+            std::string child = pointer + "/children/";  // reused for each child's pointer
+            const std::size_t base = child.size();
             for (std::size_t i = 0; i < ch.size(); ++i) {
-                SceneObject* c = buildTree(world, ch[i], ctx, pointer + "/children/" + std::to_string(i), depth + 1);
+                child.resize(base);
+                child += std::to_string(i);
+                SceneObject* c = buildTree(world, ch[i], ctx, child, depth + 1);
                 if (c) c->setParent(obj);
             }
         }
@@ -335,6 +358,7 @@ SceneObject* AssetLibrary::instantiate(World& world, const TemplateRef& ref, con
 }
 
 std::vector<std::string> AssetLibrary::sceneFiles() const {
+    if (sceneListRead_) return sceneList_;
     Json j;
     std::string err;
     std::vector<std::string> out;
@@ -349,6 +373,8 @@ std::vector<std::string> AssetLibrary::sceneFiles() const {
     for (const auto& s : j["scenes"]) {
         if (s.is_string()) out.push_back(s.get<std::string>());
     }
+    sceneList_ = out;
+    sceneListRead_ = true;
     return out;
 }
 
@@ -367,12 +393,17 @@ bool AssetLibrary::loadScene(World& world, int index) {
     }
     std::string rel = "scenes/" + files[static_cast<std::size_t>(index)];
     lastSceneFile_ = rel;
-    Json j;
-    std::string err;
-    std::filesystem::path p = resolve(rel);
-    if (p.empty() || !loadFile(p, j, err)) {
-        return fail(err.empty() ? rel + ": outside the asset folder" : err);
+    auto cached = scenes_.find(rel);
+    if (cached == scenes_.end()) {
+        Json parsed;
+        std::string err;
+        std::filesystem::path p = resolve(rel);
+        if (p.empty() || !loadFile(p, parsed, err)) {
+            return fail(err.empty() ? rel + ": outside the asset folder" : err);
+        }
+        cached = scenes_.emplace(rel, std::move(parsed)).first;
     }
+    const Json& j = cached->second;
     LoadContext ctx(rel);
     configure(ctx);
     ctx.setWorld(&world);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,13 @@ private:
     std::string lastSceneFile_;
     std::vector<std::string> lastSceneErrors_;
     std::map<std::string, Json, std::less<>> templates_;
+    // Scene files as parsed, each read once per library: the menu and the gameplay scene are
+    // loaded again and again in a session. A file that failed to parse is read again.
+    std::map<std::string, Json, std::less<>> scenes_;
+    mutable std::vector<std::string> sceneList_;
+    mutable bool sceneListRead_ = false;
+    // Asset names found to exist (a scene load asks for the same mesh names many times).
+    mutable std::set<std::string, std::less<>> existing_;
     std::map<std::string, std::string, std::less<>> brokenTemplates_;
 };
 

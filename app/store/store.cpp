@@ -138,36 +138,70 @@ bool keepAside(SettingsStore::Impl& impl, std::string_view key) {
     return true;
 }
 
+// Runs the kept upsert for one value; true when the row was written.
+template <typename Bind>
+bool upsert(SettingsStore::Impl& impl, std::string_view key, std::string_view type, Bind bindValue) {
+    sqlite3_stmt* stmt = impl.setStmt.get();
+    StmtScope scope(stmt);
+    bindText(stmt, 1, key);
+    bindText(stmt, 2, type);
+    bindValue(stmt);
+    return sqlite3_step(stmt) == SQLITE_DONE;
+}
+
+void logCannotKeepAside(const SettingsStore::Impl& impl, std::string_view key) {
+    log::error("settings store: cannot keep the unreadable value of key " + quoted(key) + " aside (" +
+               sqlite3_errmsg(impl.db.get()) + "); it is not overwritten");
+}
+
+void logCannotWrite(const SettingsStore::Impl& impl, std::string_view key) {
+    log::error("settings store: cannot write key " + quoted(key) + " to " + where(impl) + ": " +
+               sqlite3_errmsg(impl.db.get()));
+}
+
+// A held write: a savepoint in the open transaction holds the keep-aside copy and the row
+// together, and the next commit makes them durable with the other held writes.
+template <typename Bind>
+void writeHeld(SettingsStore::Impl& impl, std::string_view key, std::string_view type,
+               Bind bindValue) {
+    bool aside = !safeToOverwrite(impl, key, type);
+    if (!store_detail::beginHeldWrite(impl)) {
+        logCannotWrite(impl, key);
+        return;
+    }
+    bool kept = !aside || keepAside(impl, key);
+    if (!kept)
+        logCannotKeepAside(impl, key);
+    bool written = kept && upsert(impl, key, type, bindValue);
+    if (kept && !written)
+        logCannotWrite(impl, key);
+    store_detail::endHeldWrite(impl, key, written);
+    if (written && aside)
+        impl.unreadableLogged.erase(std::string(key));
+}
+
 // Stores one row; the statement runs in autocommit mode, so it is one durable transaction. A
 // value that could not be read is first kept aside, in the same transaction.
 template <typename Bind>
 void writeValue(SettingsStore::Impl& impl, std::string_view key, std::string_view type,
                 Bind bindValue) {
+    if (impl.holdWrites)
+        return writeHeld(impl, key, type, bindValue);
     sqlite3* db = impl.db.get();
     bool aside = !safeToOverwrite(impl, key, type);
     if (aside) {
         if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK ||
             !keepAside(impl, key)) {
-            log::error("settings store: cannot keep the unreadable value of key " + quoted(key) +
-                       " aside (" + sqlite3_errmsg(db) + "); it is not overwritten");
+            logCannotKeepAside(impl, key);
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             return;
         }
     }
-    bool written = false;
-    {
-        sqlite3_stmt* stmt = impl.setStmt.get();
-        StmtScope scope(stmt);
-        bindText(stmt, 1, key);
-        bindText(stmt, 2, type);
-        bindValue(stmt);
-        written = sqlite3_step(stmt) == SQLITE_DONE;
-    }
+    bool written = upsert(impl, key, type, bindValue);
     if (written && aside)
         written = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!written) {
-        log::error("settings store: cannot write key " + quoted(key) + " to " + where(impl) + ": " +
-                   sqlite3_errmsg(db));
+        logCannotWrite(impl, key);
         if (aside)
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         return;
@@ -176,10 +210,23 @@ void writeValue(SettingsStore::Impl& impl, std::string_view key, std::string_vie
         impl.unreadableLogged.erase(std::string(key));
 }
 
+bool deleteRow(SettingsStore::Impl& impl, std::string_view key) {
+    sqlite3_stmt* stmt = impl.deleteStmt.get();
+    StmtScope scope(stmt);
+    bindText(stmt, 1, key);
+    if (sqlite3_step(stmt) == SQLITE_DONE)
+        return true;
+    log::error("settings store: cannot delete key " + quoted(key) + " from " + where(impl) + ": " +
+               sqlite3_errmsg(impl.db.get()));
+    return false;
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-SettingsStore::~SettingsStore() = default;
+SettingsStore::~SettingsStore() {
+    commit();
+}
 
 int SettingsStore::getInt(std::string_view key, int def) const {
     return readValue(*impl_, key, kIntType, def, intValue);
@@ -206,13 +253,26 @@ void SettingsStore::setString(std::string_view key, std::string_view v) {
 }
 
 void SettingsStore::deleteKey(std::string_view key) {
-    sqlite3_stmt* stmt = impl_->deleteStmt.get();
-    StmtScope scope(stmt);
-    bindText(stmt, 1, key);
-    if (sqlite3_step(stmt) != SQLITE_DONE) {
+    if (!impl_->holdWrites) {
+        deleteRow(*impl_, key);
+        return;
+    }
+    if (!store_detail::beginHeldWrite(*impl_)) {
         log::error("settings store: cannot delete key " + quoted(key) + " from " + where(*impl_) +
                    ": " + sqlite3_errmsg(impl_->db.get()));
+        return;
     }
+    store_detail::endHeldWrite(*impl_, key, deleteRow(*impl_, key));
+}
+
+void SettingsStore::setCommits(Commits mode) {
+    if (mode == Commits::EachWrite)
+        commit();
+    impl_->holdWrites = mode == Commits::Held;
+}
+
+void SettingsStore::commit() {
+    store_detail::commitHeld(*impl_);
 }
 
 bool SettingsStore::hasKey(std::string_view key) const {

@@ -1,6 +1,8 @@
 // Persistent key-value settings store: the player's progress and settings, kept in one SQLite
 // file in the data folder. Values are 32-bit ints, 32-bit floats or text, addressed by
-// case-sensitive keys. Every write is its own transaction and is on disk when the call returns.
+// case-sensitive keys. By default every write is its own transaction and is on disk when the
+// call returns; a store told to hold its writes gathers them into one transaction that commit()
+// makes durable at once (the game commits once a frame and before each scene change).
 //
 // Bad data never crashes and never loses stored progress: a file that SQLite itself proves
 // damaged is moved aside (never deleted) and the last good backup is restored. A file that
@@ -42,8 +44,9 @@ public:
     /// The stored text, or def when the key is absent or holds another type.
     std::string getString(std::string_view key, std::string_view def = {}) const;
 
-    /// Stores the value under the key, replacing any value of any type. Durable on return;
-    /// a failed write is logged as an error and leaves the previous value.
+    /// Stores the value under the key, replacing any value of any type. Durable on return, or
+    /// at the next commit() while writes are held; a failed write is logged as an error and
+    /// leaves the previous value.
     void setInt(std::string_view key, int v);
     void setFloat(std::string_view key, float v);
     void setString(std::string_view key, std::string_view v);
@@ -51,6 +54,19 @@ public:
     void deleteKey(std::string_view key);
     /// True when the key holds a value of any type (tests and tools; the game never asks).
     bool hasKey(std::string_view key) const;
+
+    /// When writes reach the disk. EachWrite (the default): every set and delete is its own
+    /// durable transaction. Held: writes join one open transaction that the next commit()
+    /// makes durable, so the values set together (a frame's, a level end's) cost one commit
+    /// instead of one each. Reads see held values at once. A crash before commit() loses only
+    /// the held writes, never a committed one; the destructor commits what is held.
+    enum class Commits { EachWrite, Held };
+    /// Switching back to EachWrite commits what is held first.
+    void setCommits(Commits mode);
+    /// Makes every held write durable in one atomic transaction; does nothing when none is
+    /// held. A commit that fails is logged as an error naming the keys, which keep the values
+    /// they had before.
+    void commit();
 
     /// True when open() found the file damaged and moved it aside.
     bool recovered() const;

@@ -59,10 +59,14 @@ UiSystem::Space UiSystem::canvasSpace(const Canvas& canvas) const {
 }
 
 UiSystem::Space UiSystem::childSpace(const Space& parent, SceneObject& child) {
+    return childSpace(parent, child, child.component<RectTransform>());
+}
+
+UiSystem::Space UiSystem::childSpace(const Space& parent, SceneObject& child, const RectTransform* rt) {
     const UiRect& p = parent.local;
     Space s;
     glm::vec2 pivot{0.5f};
-    if (auto* rt = child.component<RectTransform>()) {
+    if (rt) {
         glm::vec2 pmin{p.x, p.y}, psize{p.w, p.h};
         glm::vec2 amin = pmin + rt->anchorMin * psize;
         glm::vec2 amax = pmin + rt->anchorMax * psize;
@@ -99,11 +103,24 @@ static bool hasCanvasAbove(const SceneObject& object) {
 }
 
 void UiSystem::layout() {
+    if (structureHolds())
+        refreshChangedNodes();
+    else
+        layoutAll();
+}
+
+void UiSystem::layoutAll() {
     nodes_.clear();
+    nodeInputs_.clear();
+    canvasInputs_.clear();
+    laidOutWorld_ = world_;
     if (!world_)
         return;
+    laidOutGeneration_ = world_->sceneGeneration();
+    laidOutScreen_ = screen_;
     std::vector<Canvas*> canvases;
     for (Canvas* c : world_->findComponents<Canvas>(false)) {
+        canvasInputs_.push_back(inputsOf(*c));
         if (c->enabled() && !hasCanvasAbove(c->object()))
             canvases.push_back(c);
     }
@@ -113,20 +130,21 @@ void UiSystem::layout() {
     for (Canvas* c : canvases) {
         Node root;
         root.space = canvasSpace(*c);
-        layoutObject(c->object(), root, true);
+        layoutObject(c->object(), root, kNoParent, c);
     }
 }
 
-void UiSystem::layoutObject(SceneObject& object, const Node& parent, bool isCanvas) {
+UiSystem::Node UiSystem::makeNode(SceneObject& object, const Node& parent, const NodeInputs& in) const {
+    const bool isCanvas = in.parent == kNoParent;
     Node n;
     n.object = &object;
-    n.space = isCanvas ? parent.space : childSpace(parent.space, object);
+    n.space = isCanvas ? parent.space : childSpace(parent.space, object, in.rect);
     n.rect = toScreen(n.space);
     n.clip = parent.clip;
     n.clipped = parent.clipped;
     n.alpha = parent.alpha;
     n.blocks = parent.blocks;
-    if (auto* g = object.component<CanvasGroup>(); g && g->enabled()) {
+    if (const CanvasGroup* g = in.group; g && g->enabled()) {
         n.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
         n.blocks = n.blocks && g->blocksRaycasts;
     }
@@ -134,24 +152,39 @@ void UiSystem::layoutObject(SceneObject& object, const Node& parent, bool isCanv
     glm::quat turn = object.transform().localRotation();
     bool turned = turn != glm::quat(1, 0, 0, 0);
     n.rotation = parent.rotation + (isCanvas || !turned ? 0.0f : object.transform().localEulerDegrees().z);
-    if (auto* rt = object.component<RectTransform>())
-        rt->lastRect_ = n.rect;
+    if (in.rect)
+        in.rect->lastRect_ = n.rect;
+    return n;
+}
+
+// A mask clips what lies below it, not itself.
+UiSystem::Node UiSystem::inheritedBy(const Node& n, const NodeInputs& in) {
+    Node inherited = n;
+    if (const RectMask* m = in.mask; m && m->enabled()) {
+        inherited.clip = n.clipped ? n.clip.intersect(n.rect) : n.rect;
+        inherited.clipped = true;
+    }
+    return inherited;
+}
+
+void UiSystem::layoutObject(SceneObject& object, const Node& parent, std::uint32_t parentIndex,
+                            const Canvas* canvas) {
+    NodeInputs in = inputsOf(object);
+    in.parent = parentIndex;
+    in.canvas = canvas;
+    Node n = makeNode(object, parent, in);
 
     std::size_t self = nodes_.size();
     std::uint32_t slot = object.id().index;
     if (slot >= index_.size()) index_.resize(slot + 1 + slot / 2);
     index_[slot] = static_cast<std::uint32_t>(self);
     nodes_.push_back(n);
+    nodeInputs_.push_back(in);
 
-    // A mask clips what lies below it, not itself.
-    Node inherited = n;
-    if (auto* m = object.component<RectMask>(); m && m->enabled()) {
-        inherited.clip = n.clipped ? n.clip.intersect(n.rect) : n.rect;
-        inherited.clipped = true;
-    }
+    Node inherited = inheritedBy(n, in);
     for (SceneObject* child : object.children()) {
         if (child->activeInHierarchy())
-            layoutObject(*child, inherited, false);
+            layoutObject(*child, inherited, static_cast<std::uint32_t>(self), nullptr);
     }
     nodes_[self].end = nodes_.size();
 }

@@ -25,6 +25,9 @@ struct InputEvent;  // app/platform/events.h
 namespace sky::ui {
 
 class Canvas;
+class CanvasGroup;
+class RectMask;
+class RectTransform;
 
 class UiSystem {
 public:
@@ -85,9 +88,47 @@ private:
         std::size_t end = 0;  // one past the last node of the subtree
     };
 
+    // What a layout read besides the hierarchy: the components found on each node, and the
+    // values of theirs and of the object's own transform that it used. Kept beside each node
+    // (nodeInputs_ runs parallel to nodes_) to tell whether the layout still holds.
+    static constexpr std::uint32_t kNoParent = ~std::uint32_t{0};
+    struct NodeInputs {
+        std::uint32_t parent = kNoParent;  // index of the parent node; kNoParent: a canvas root
+        const Canvas* canvas = nullptr;    // for a canvas root
+        RectTransform* rect = nullptr;
+        const CanvasGroup* group = nullptr;
+        const RectMask* mask = nullptr;
+        std::uint64_t transformStamp = 0;
+        glm::vec2 anchorMin{0}, anchorMax{0}, pivot{0}, anchoredPosition{0}, sizeDelta{0};
+        float alpha = 0;
+        bool groupEnabled = false, blocksRaycasts = false, maskEnabled = false;
+    };
+    struct CanvasInputs {
+        const Canvas* canvas = nullptr;
+        bool enabled = false, scaleWithScreen = false;
+        int sortingOrder = 0;
+        glm::vec2 referenceResolution{0};
+        float matchWidthOrHeight = 0;
+    };
+
+    /// Brings the layout up to date: all of it again when the hierarchy, the canvases or the
+    /// screen changed, otherwise only the subtrees whose own inputs changed (often none).
     void layout();
-    void layoutObject(SceneObject& object, const Node& parent, bool isCanvas);
+    void layoutAll();
+    bool structureHolds() const;
+    void refreshChangedNodes();
+    static NodeInputs inputsOf(SceneObject& object);
+    static void readValues(NodeInputs& in, const SceneObject& object);
+    static bool valuesChanged(const NodeInputs& in, const SceneObject& object);
+    static CanvasInputs inputsOf(const Canvas& canvas);
+    /// One node from its parent's inherited node and the components found on it; the one
+    /// place a node's values are computed, for a whole layout and for a refresh alike.
+    Node makeNode(SceneObject& object, const Node& parent, const NodeInputs& in) const;
+    static Node inheritedBy(const Node& node, const NodeInputs& in);
+    void layoutObject(SceneObject& object, const Node& parent, std::uint32_t parentIndex,
+                      const Canvas* canvas);
     static Space childSpace(const Space& parent, SceneObject& child);
+    static Space childSpace(const Space& parent, SceneObject& child, const RectTransform* rt);
     static UiRect toScreen(const Space& s);
     Space canvasSpace(const Canvas& canvas) const;
     const Node* nodeOf(const SceneObject& object) const;
@@ -102,6 +143,13 @@ private:
     // Object id slot → its node in the last layout. Never cleared: an entry counts only when
     // the node it names is that very object, which holds for every object laid out last.
     std::vector<std::uint32_t> index_;
+    // The inputs of the last layout (nodeInputs_ parallel to nodes_), and the world, scene
+    // generation and screen size it was made for.
+    std::vector<NodeInputs> nodeInputs_;
+    std::vector<CanvasInputs> canvasInputs_;
+    const World* laidOutWorld_ = nullptr;
+    std::uint64_t laidOutGeneration_ = 0;
+    glm::ivec2 laidOutScreen_{0};
     std::map<PointerId, Ref<Component>> captures_;
     std::map<PointerId, glm::vec2> positions_;
 };

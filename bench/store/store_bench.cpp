@@ -76,6 +76,33 @@ void BM_WriteFloatManyKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteFloatManyKeys)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
+// What a level end costs: four keys set in one frame, each its own durable commit or held and
+// committed once, as the game runs the store.
+void levelEnd(benchmark::State& state, sky::SettingsStore::Commits mode) {
+    sky::log::setQuiet(true);
+    fs::path dir = benchDir();
+    {
+        auto store = sky::SettingsStore::open(dir);
+        store->setCommits(mode);
+        timeEach(state, [&](int i) {
+            store->setInt("unlockLevel", i);
+            store->setInt("totalCoins_Earned", 100 * i);
+            store->setInt("Selected_level", i % 12 + 1);
+            store->setInt("ChartBoastPart", i % 2);
+            store->commit();
+        });
+    }
+    fs::remove_all(dir);
+}
+void BM_LevelEndEachWrite(benchmark::State& state) {
+    levelEnd(state, sky::SettingsStore::Commits::EachWrite);
+}
+void BM_LevelEndHeld(benchmark::State& state) {
+    levelEnd(state, sky::SettingsStore::Commits::Held);
+}
+BENCHMARK(BM_LevelEndEachWrite)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelEndHeld)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
 void BM_ReadInt(benchmark::State& state) {
     sky::log::setQuiet(true);
     fs::path dir = benchDir();

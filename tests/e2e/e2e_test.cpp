@@ -1,8 +1,11 @@
 // The whole game, headless, through the same runtime the program uses.
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <sqlite3.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
 
 #include "app/runtime/harness.h"
 #include "app/engine/log.h"
@@ -106,6 +109,58 @@ TEST(BadStore, DamagedFileIsKeptAsideAndTheMenuStarts) {
     }
     EXPECT_TRUE(kept) << "the damaged file must be moved aside, never deleted";
     EXPECT_EQ(h.world().sceneIndex(), 1);
+}
+
+// The game commits what a frame set at the frame's end: a level end's keys are in the file
+// while the game still runs, and a restart on the same data folder reads them back.
+std::string storedInFile(const std::filesystem::path& dir, const char* key) {
+    sqlite3* db = nullptr;
+    std::string value = "(absent)";
+    if (sqlite3_open_v2((dir / "settings.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        std::string sql = std::string("SELECT value FROM kv WHERE key = '") + key + "'";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+            value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+TEST(SavedProgress, ALevelEndIsInTheFileAtTheFramesEndAndAfterARestart) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "skyport-saved-XXXXXX").string();
+    const std::filesystem::path dir = mkdtemp(pattern.data());
+    HarnessOptions o;
+    o.dataDir = dir;
+    o.developer = true;  // F9 completes the level
+    int coins = 0;
+    {
+        Harness h(skyportGame(), o);
+        ASSERT_TRUE(h.boot(1));  // the menu brings the coin wallet the level end pays into
+        h.advance(0.5);
+        h.world().loadScene(2);
+        h.advance(1.0);
+        const int coinsBefore = h.store().getInt("totalCoins_Earned");
+        h.holdKey(Key::F9, true);
+        ASSERT_TRUE(h.runUntil([&] { return h.store().getInt("unlockLevel") == 2; }, 5.0));
+        h.holdKey(Key::F9, false);
+        coins = h.store().getInt("totalCoins_Earned");
+        EXPECT_GT(coins, coinsBefore) << "the level end pays its reward";
+        // runUntil returns after the frame that set them: its end committed them.
+        EXPECT_EQ(storedInFile(dir, "unlockLevel"), "2");
+        EXPECT_EQ(storedInFile(dir, "totalCoins_Earned"), std::to_string(coins));
+        // A value set after the last frame is committed when the game closes.
+        h.store().setInt("Selected_level", 2);
+        EXPECT_EQ(storedInFile(dir, "Selected_level"), "(absent)");
+    }
+    {
+        Harness h(skyportGame(), o);
+        ASSERT_TRUE(h.boot(1));
+        EXPECT_EQ(h.store().getInt("unlockLevel"), 2);
+        EXPECT_EQ(h.store().getInt("totalCoins_Earned"), coins);
+        EXPECT_EQ(h.store().getInt("Selected_level"), 2);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -94,12 +94,22 @@ TEST(Lookup, CachedLookupsFollowEveryChangeOfTheScene) {
         for (auto* r : w.roots()) r->collectComponentsInChildren<Base>(out, includeInactive);
         return out;
     };
+    auto walkTag = [&](std::string_view tag) {
+        std::vector<SceneObject*> out;
+        w.forEachObject([&](SceneObject& o) {
+            if (o.activeInHierarchy() && o.compareTag(tag)) out.push_back(&o);
+        });
+        return out;
+    };
     SceneObject& a = w.createObject("A");
     SceneObject& b = w.createObject("B", &a);
     SceneObject& c = w.createObject("C");
     Derived& onB = b.addComponent<Derived>();
+    b.setTag("Spot");
     const std::pair<const char*, std::function<void()>> steps[] = {
         {"nothing changed", [] {}},
+        {"tag given", [&] { c.setTag("Spot"); }},
+        {"tag changed", [&] { b.setTag("Other"); }},
         {"component added", [&] { c.addComponent<Base>(); }},
         {"object added under another", [&] { w.createObject("D", &c).addComponent<Derived>(); }},
         {"object moved", [&] { b.setParent(&c); }},
@@ -122,9 +132,12 @@ TEST(Lookup, CachedLookupsFollowEveryChangeOfTheScene) {
          }},
     };
     for (const auto& [what, change] : steps) {
-        w.findComponents<Base>();  // fill the cache before the change
+        w.findComponents<Base>();  // fill the caches before the change
         w.findComponents<Base>(true);
+        w.findAllWithTag("Spot");
         change();
+        EXPECT_EQ(w.findAllWithTag("Spot"), walkTag("Spot")) << what;
+        EXPECT_EQ(w.findWithTag("Other"), walkTag("Other").empty() ? nullptr : walkTag("Other").front()) << what;
         for (bool inactive : {false, true}) {
             std::vector<Base*> expected = walk(inactive);
             EXPECT_EQ(w.findComponents<Base>(inactive), expected) << what << ", inactive " << inactive;
@@ -171,6 +184,40 @@ TEST(Transform, WorldValuesFollowParents) {
     EXPECT_NEAR(fwd.z, 1, 1e-4);
     c.setParent(nullptr, true);
     EXPECT_NEAR(c.transform().position().x, 15, 1e-4);
+}
+
+// World matrices are kept between asks; after every change up the chain they must equal the
+// product of the local matrices, exactly.
+TEST(Transform, KeptWorldMatricesFollowEveryChangeUpTheChain) {
+    World w;
+    SceneObject& a = w.createObject("A");
+    SceneObject& b = w.createObject("B", &a);
+    SceneObject& c = w.createObject("C", &b);
+    SceneObject& other = w.createObject("Other");
+    other.transform().setLocalPosition({0, 7, 0});
+    a.transform().setLocalPosition({1, 2, 3});
+    b.transform().setLocalEulerDegrees({0, 30, 0});
+    c.transform().setLocalScale({2, 2, 2});
+    // The parent's world matrix times the local one, all the way up, computed afresh.
+    std::function<glm::mat4(const SceneObject&)> composed = [&](const SceneObject& o) {
+        return o.parent() ? composed(*o.parent()) * o.transform().localMatrix() : o.transform().localMatrix();
+    };
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"nothing changed", [] {}},
+        {"the root moved", [&] { a.transform().setLocalPosition({4, 5, 6}); }},
+        {"the middle turned", [&] { b.transform().rotateLocal({10, 0, 0}); }},
+        {"the leaf scaled", [&] { c.transform().setLocalScale({1, 3, 1}); }},
+        {"the middle moved to another parent", [&] { b.setParent(&other); }},
+        {"the new parent moved", [&] { other.transform().setPosition({0, -1, 0}); }},
+        {"the leaf moved to the root keeping its world pose", [&] { c.setParent(nullptr, true); }},
+    };
+    for (const auto& [what, change] : steps) {
+        for (SceneObject* o : {&a, &b, &c}) o->transform().worldMatrix();  // keep them
+        change();
+        for (SceneObject* o : {&a, &b, &c}) {
+            EXPECT_EQ(o->transform().worldMatrix(), composed(*o)) << what << ": " << o->name();
+        }
+    }
 }
 
 TEST(Random, RangesAndSeeding) {

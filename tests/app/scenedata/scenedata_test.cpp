@@ -150,6 +150,13 @@ TEST_F(AssetDir, ErrorsNameTheFileThePointerAndWhatWasExpected) {
          "/objects/0/components/0/onPoke/0/arg: 'pokeWith' expects a whole number"},
         {R"({"components": [{"type": "Probe", "spawn": "ghost"}]})", "/objects/0/components/0/spawn: no template named 'ghost'"},
         {R"({"position": [1, 2]})", "/objects/0/position: expected a list of 3 numbers"},
+        // Pointers into lists of records, element by element and field by field.
+        {R"({"components": [{"type": "Probe", "parts": [{"count": 1}, {"count": 2, "cnt": 3}]}]})",
+         "/objects/0/components/0/parts/1/cnt: unknown field 'cnt'"},
+        {R"({"components": [{"type": "Probe", "parts": [{}, {}, {"count": 1, "where": 4}]}]})",
+         "/objects/0/components/0/parts/2/where: expected a reference to a scene object"},
+        {R"({"components": [{"type": "Probe", "tint": "#ff00zz"}]})",
+         "/objects/0/components/0/tint: expected a colour \"#rrggbb\" or \"#rrggbbaa\""},
         {R"({"colour": 1})", "/objects/0/colour: unknown key 'colour' on an object"},
         // Found by fuzzing: values of the wrong type used to escape as exceptions.
         {R"({"keep": "yes"})", "/objects/0/keep: expected true or false"},
@@ -165,6 +172,33 @@ TEST_F(AssetDir, ErrorsNameTheFileThePointerAndWhatWasExpected) {
         for (const auto& e : errors) found = found || e.find(c.expected) != std::string::npos;
         EXPECT_TRUE(found) << "expected an error containing: " << c.expected << "\n got "
                            << (errors.empty() ? std::string("no errors") : errors[0]);
+    }
+}
+
+// Colours as text: upper and lower case hex digits, with or without alpha; other forms go
+// through the C scanner's rules, which stay as they were.
+TEST_F(AssetDir, ColoursAreReadFromHexText) {
+    struct Case {
+        const char* text;
+        float r, g, b, a;
+    };
+    const Case cases[] = {
+        {"#ff8000", 1, 128 / 255.f, 0, 1},
+        {"#FF8000", 1, 128 / 255.f, 0, 1},
+        {"#0a0B0c80", 10 / 255.f, 11 / 255.f, 12 / 255.f, 128 / 255.f},
+        {"# 1 2 3", 1 / 255.f, 2 / 255.f, 3 / 255.f, 1},  // the scanner skips the spaces
+    };
+    for (const auto& c : cases) {
+        write("scenes/main.json", std::string(R"({"objects": [{"name": "p", "components": [{"type": "Probe", "tint": ")") +
+                                      c.text + "\"}]}]}");
+        data::AssetLibrary lib(root);
+        World world;
+        ASSERT_TRUE(lib.loadScene(world, 0)) << c.text;
+        auto* p = world.findByPath("p")->component<Probe>();
+        EXPECT_FLOAT_EQ(p->tint.r, c.r) << c.text;
+        EXPECT_FLOAT_EQ(p->tint.g, c.g) << c.text;
+        EXPECT_FLOAT_EQ(p->tint.b, c.b) << c.text;
+        EXPECT_FLOAT_EQ(p->tint.a, c.a) << c.text;
     }
 }
 

@@ -1,5 +1,7 @@
 // Power-cut style test: a child process writes in a loop and is killed at a random moment;
-// every write it had acknowledged must be there afterwards, in an intact database.
+// every write it had acknowledged must be there afterwards, in an intact database. It runs
+// with each write durable on its own and with writes held and committed two at a time, as the
+// game commits a frame's writes.
 // SKY_STORE_KILL_RUNS sets the number of kills (default 20); a soak run uses 1000.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -25,11 +27,13 @@ int killRuns() {
     return runs > 0 ? runs : 20;
 }
 
-// Child: continues the counter, and for each step n writes "counter" = n and "k<n>" = n, then
-// reports n over the pipe. Never returns.
-[[noreturn]] void writeUntilKilled(const std::filesystem::path& dir, int ackFd) {
+// Child: continues the counter, and for each step n writes "counter" = n and "k<n>" = n
+// (committing both together when writes are held), then reports n over the pipe. Never returns.
+[[noreturn]] void writeUntilKilled(const std::filesystem::path& dir, int ackFd,
+                                   SettingsStore::Commits mode) {
     log::setQuiet(true);
     auto store = SettingsStore::open(dir);
+    store->setCommits(mode);
     // Tells the parent the store is open, so its random delay falls among the writes rather
     // than in an opening that a busy machine can make longer than the whole delay.
     int ready = 0;
@@ -38,6 +42,7 @@ int killRuns() {
     for (int n = store->getInt("counter") + 1;; ++n) {
         store->setInt("k" + std::to_string(n), n);
         store->setInt("counter", n);
+        store->commit();
         if (write(ackFd, &n, sizeof n) != static_cast<ssize_t>(sizeof n))
             _exit(2);
     }
@@ -51,7 +56,9 @@ std::vector<int> readAcks(int fd) {
     return acks;
 }
 
-TEST(StoreKill, AcknowledgedWritesSurviveSigkill) {
+class StoreKill : public ::testing::TestWithParam<SettingsStore::Commits> {};
+
+TEST_P(StoreKill, AcknowledgedWritesSurviveSigkill) {
     test::TempDir dir;
     unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -66,7 +73,7 @@ TEST(StoreKill, AcknowledgedWritesSurviveSigkill) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             close(fds[0]);
-            writeUntilKilled(dir.path(), fds[1]);
+            writeUntilKilled(dir.path(), fds[1], GetParam());
         }
         close(fds[1]);
         int ready = -1;
@@ -86,6 +93,11 @@ TEST(StoreKill, AcknowledgedWritesSurviveSigkill) {
         }
         auto store = SettingsStore::open(dir.path());
         ASSERT_FALSE(store->recovered()) << "run " << run;
+        // The counter never runs ahead of the key written with it.
+        int counter = store->getInt("counter");
+        if (counter > 0) {
+            ASSERT_EQ(store->getInt("k" + std::to_string(counter), -1), counter) << "run " << run;
+        }
         if (acks.empty())
             continue;
         ASSERT_GE(store->getInt("counter"), acks.back()) << "run " << run;
@@ -96,6 +108,14 @@ TEST(StoreKill, AcknowledgedWritesSurviveSigkill) {
     EXPECT_GT(totalAcks, 0);
     RecordProperty("acknowledged_writes", totalAcks);
 }
+
+INSTANTIATE_TEST_SUITE_P(Store, StoreKill,
+                         ::testing::Values(SettingsStore::Commits::EachWrite,
+                                           SettingsStore::Commits::Held),
+                         [](const auto& info) {
+                             return info.param == SettingsStore::Commits::Held ? "HeldWrites"
+                                                                               : "EachWrite";
+                         });
 
 }  // namespace
 }  // namespace sky
