@@ -7,6 +7,7 @@
 #include "app/input/input.h"
 #include "app/platform/platform.h"
 #include "app/runtime/game_module.h"
+#include "app/runtime/memory_trim.h"
 #include "app/runtime/platform_components.h"
 #include "app/runtime/systems.h"
 #include "app/scenedata/scenedata.h"
@@ -85,6 +86,9 @@ bool Runtime::init() {
     game_.registerComponents(data::Registry::instance());
     std::filesystem::path assets = findAssets(options_);
     assets_ = std::make_unique<data::AssetLibrary>(assets);
+    // Headless runs (bots, the campaign) load scenes many times a second and keep the parsed
+    // files; a window gives their memory back after each load.
+    assets_->keepParsedTemplates(options_.headless);
     if (assets_->sceneFiles().empty()) {
         log::error("no scenes found in the asset folder '" + assets.string() + "'");
         return false;
@@ -106,7 +110,9 @@ bool Runtime::init() {
     world_->setSceneLoader([this](World& w, int index) {
         // Controls withdrawn by the last scene (a crash takes the axes away) come back.
         if (auto* in = w.service<input::InputState>()) in->restoreBindings();
-        return assets_->loadScene(w, index);
+        const bool loaded = assets_->loadScene(w, index);
+        returnFreedMemory();
+        return loaded;
     });
     world_->loadScene(options_.startScene);
     lastReal_ = platform_->realSeconds();
@@ -129,8 +135,16 @@ void Runtime::handleEvents(double dt) {
 void Runtime::frame(double dt) {
     for (auto& h : hooks_) h(*this);
     handleEvents(dt);
+    const int loadsBefore = world_->sceneLoads();
     world_->frame(dt);
     ++framesRun_;
+    // The first frame of a scene builds and uploads its meshes; their temporaries are freed
+    // by its end.
+    if (scenesSettled_ != loadsBefore) {
+        scenesSettled_ = loadsBefore;
+        returnFreedMemory();
+        logMemory("after the first frame of scene " + std::to_string(world_->sceneIndex()));
+    }
 }
 
 void Runtime::takeScreenshot() {

@@ -36,6 +36,12 @@ public:
     const Json* templateTree(const std::string& name);
     bool templateExists(const std::string& name) const;
 
+    /// Whether parsed template and level files stay in memory after the scene load that
+    /// read them (the default). A window sets false: the parsed files of a scene with every
+    /// level in it come to several times their size on disk, and a template the running scene
+    /// instantiates later is read again once and kept until the next load.
+    void keepParsedTemplates(bool keep) { keepParsedTemplates_ = keep; }
+
     /// Scene files by build index, from scenes/scenes.json.
     std::vector<std::string> sceneFiles() const;
     /// Clears nothing: builds scene `index` into the world (used as the world's loader).
@@ -84,6 +90,7 @@ private:
     std::string lastSceneFile_;
     std::vector<std::string> lastSceneErrors_;
     std::map<std::string, Json, std::less<>> templates_;
+    bool keepParsedTemplates_ = true;
     std::map<std::string, std::string, std::less<>> brokenTemplates_;
 };
 
