@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app/engine/log.h"
 #include "app/render/gl_shaders.h"
@@ -26,6 +27,30 @@ std::uint8_t toByte(float v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
+/// The next smaller level of a mip chain: each texel the mean of the 2x2 block above it
+/// (the last row or column repeated where a size is odd), rounded to nearest.
+std::vector<std::uint8_t> halve(const std::uint8_t* pixels, int width, int height, int channels,
+                                int* outWidth, int* outHeight) {
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * channels);
+    for (int y = 0; y < h; ++y) {
+        const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+        for (int x = 0; x < w; ++x) {
+            const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+            for (int c = 0; c < channels; ++c) {
+                const auto at = [&](int px, int py) {
+                    return static_cast<unsigned>(pixels[(static_cast<std::size_t>(py) * width + px) * channels + c]);
+                };
+                const unsigned sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+                out[(static_cast<std::size_t>(y) * w + x) * channels + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    *outWidth = w;
+    *outHeight = h;
+    return out;
+}
+
 GLuint makeTexture(int width, int height, GLenum format, const void* pixels, bool mipmaps) {
     GLuint t = 0;
     glGenTextures(1, &t);
@@ -38,7 +63,19 @@ GLuint makeTexture(int width, int height, GLenum format, const void* pixels, boo
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (!mipmaps || !pixels) return t;
+    // The smaller levels are made here rather than by glGenerateMipmap: a software driver
+    // compiles a blit program for it on every start, which cost more than the whole chain
+    // takes on the CPU.
+    const int channels = format == GL_RED ? 1 : 4;
+    std::vector<std::uint8_t> level;
+    const auto* above = static_cast<const std::uint8_t*>(pixels);
+    int w = width, h = height;
+    for (GLint n = 1; w > 1 || h > 1; ++n) {
+        level = halve(above, w, h, channels, &w, &h);
+        glTexImage2D(GL_TEXTURE_2D, n, internal, w, h, 0, format, GL_UNSIGNED_BYTE, level.data());
+        above = level.data();
+    }
     return t;
 }
 
