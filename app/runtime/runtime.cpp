@@ -111,7 +111,7 @@ bool Runtime::init() {
         // Controls withdrawn by the last scene (a crash takes the axes away) come back.
         if (auto* in = w.service<input::InputState>()) in->restoreBindings();
         const bool loaded = assets_->loadScene(w, index);
-        returnFreedMemory();
+        if (!options_.headless) returnFreedMemory();
         return loaded;
     });
     world_->loadScene(options_.startScene);
@@ -140,7 +140,7 @@ void Runtime::frame(double dt) {
     ++framesRun_;
     // The first frame of a scene builds and uploads its meshes; their temporaries are freed
     // by its end.
-    if (scenesSettled_ != loadsBefore) {
+    if (scenesSettled_ != loadsBefore && !options_.headless) {
         scenesSettled_ = loadsBefore;
         returnFreedMemory();
         logMemory("after the first frame of scene " + std::to_string(world_->sceneIndex()));
