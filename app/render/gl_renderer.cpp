@@ -14,12 +14,23 @@
 namespace sky::gfx {
 namespace {
 
-/// The vertex layout on the GPU: colours shrink to bytes.
+/// The vertex layout on the GPU, 20 bytes: normals in 10 bits a component (signed,
+/// normalised) and colours in bytes. The programs normalise every normal they use.
 struct PackedVertex {
     float position[3];
-    float normal[3];
+    std::uint32_t normal;
     std::uint8_t colour[4];
 };
+
+std::uint32_t packNormal(glm::vec3 n) {
+    const float length = glm::length(n);
+    if (length > 0.0f) n /= length;
+    const auto component = [](float v) {
+        const auto q = static_cast<std::int32_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 511.0f));
+        return static_cast<std::uint32_t>(q) & 0x3ffu;
+    };
+    return component(n.x) | (component(n.y) << 10) | (component(n.z) << 20);
+}
 
 constexpr int kSceneSamples = 4;  // where anti-aliasing is on
 
@@ -217,7 +228,7 @@ std::uint32_t GlRenderer::uploadMesh(const MeshData& data) {
     for (std::size_t i = 0; i < data.vertices.size(); ++i) {
         const Vertex& v = data.vertices[i];
         std::memcpy(packed[i].position, &v.position.x, sizeof(float) * 3);
-        std::memcpy(packed[i].normal, &v.normal.x, sizeof(float) * 3);
+        packed[i].normal = packNormal(v.normal);
         for (int c = 0; c < 4; ++c) packed[i].colour[c] = toByte(v.colour[c]);
     }
     GpuMesh m;
@@ -230,16 +241,27 @@ std::uint32_t GlRenderer::uploadMesh(const MeshData& data) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(PackedVertex)),
                  packed.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
+    // Meshes of up to 65,536 vertices (all that the scenes make) take half the index memory.
+    if (data.vertices.size() <= 65536) {
+        const std::vector<std::uint16_t> shortIndices(data.indices.begin(), data.indices.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(shortIndices.size() * sizeof(std::uint16_t)),
+                     shortIndices.data(), GL_STATIC_DRAW);
+        m.indexType = GL_UNSIGNED_SHORT;
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+    }
     const GLsizei stride = sizeof(PackedVertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(24));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, colour)));
     glBindVertexArray(0);
     if (!freeMeshes_.empty()) {
         const std::uint32_t id = freeMeshes_.back();
