@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/audio/audio.h"
 #include "app/input/input.h"
 #include "app/platform/platform.h"
 #include "app/runtime/game_module.h"
@@ -142,6 +143,15 @@ void Runtime::frame(double dt) {
     // by its end.
     if (scenesSettled_ != loadsBefore && !options_.headless) {
         scenesSettled_ = loadsBefore;
+        // By the end of its first frame the new scene's sources hold their sounds (music that
+        // outlives a scene has switched to the new scene's); the last scene's go, and one
+        // needed again later loads when it is played.
+        if (auto* audio = world_->service<audio::AudioSystem>()) {
+            if (const int n = audio->releaseUnusedClips()) {
+                log::info("audio: " + std::to_string(n) + (n == 1 ? " clip" : " clips") +
+                          " of the last scene released");
+            }
+        }
         returnFreedMemory();
         logMemory("after the first frame of scene " + std::to_string(world_->sceneIndex()));
     }
