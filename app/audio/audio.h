@@ -70,6 +70,10 @@ public:
     ClipId loadClip(const std::filesystem::path& path);
     /// Seconds; 0 for an empty id.
     float clipLength(ClipId clip) const;
+    /// Frees every loaded clip that no source holds (a scene's sounds once the scene is gone:
+    /// a long clip decoded whole takes megabytes). Their ids are stale; loading the path
+    /// again gives a new id. Returns how many were freed.
+    int releaseUnusedClips();
 
     SourceId createSource();
     void destroySource(SourceId source);

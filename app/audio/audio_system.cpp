@@ -193,6 +193,24 @@ float AudioSystem::clipLength(ClipId clip) const {
     return impl_->lengthOf(clip);
 }
 
+int AudioSystem::releaseUnusedClips() {
+    Impl& m = *impl_;
+    std::vector<bool> held(m.clips.size(), false);
+    for (const Source& s : m.sources) {
+        if (s.live && s.clip && s.clip.value <= held.size()) held[s.clip.value - 1] = true;
+    }
+    int released = 0;
+    for (std::uint32_t slot = 0; slot < m.clips.size(); ++slot) {
+        Clip& c = m.clips[slot];
+        if (held[slot] || c.path.empty()) continue;
+        m.backend->unload(slot);
+        m.clipsByPath.erase(c.path);
+        c = Clip{};
+        ++released;
+    }
+    return released;
+}
+
 SourceId AudioSystem::createSource() {
     Impl& m = *impl_;
     std::uint32_t index;

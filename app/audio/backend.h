@@ -19,6 +19,8 @@ public:
     /// Loads the clip under the given slot; its length in seconds, or empty with *error.
     virtual std::optional<float> load(const std::filesystem::path& path, std::uint32_t slot,
                                       std::string* error) = 0;
+    /// Frees what load() made for the slot; it is not played again.
+    virtual void unload(std::uint32_t /*slot*/) {}
     virtual void play(int channel, std::uint32_t slot, bool loop) = 0;
     virtual void halt(int channel) = 0;
     /// 0..1

@@ -46,6 +46,13 @@ public:
         return static_cast<float>(static_cast<double>(chunk->alen) / bytesPerFrame / frequency);
     }
 
+    void unload(std::uint32_t slot) override {
+        if (slot < chunks_.size() && chunks_[slot]) {
+            Mix_FreeChunk(chunks_[slot]);
+            chunks_[slot] = nullptr;
+        }
+    }
+
     void play(int channel, std::uint32_t slot, bool loop) override {
         if (slot >= chunks_.size() || !chunks_[slot])
             return;

@@ -115,11 +115,21 @@ struct PairCandidate {
     btVector3 normal;          // from b towards a
 };
 
+/// Bullet's default pools hold 4,096 contact manifolds and collision algorithms (4.4 MiB,
+/// allocated at once); a level touches a few dozen pairs at a time, and past the pool Bullet
+/// takes each further one from the heap.
+inline btDefaultCollisionConstructionInfo collisionPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 struct World::Impl {
     Impl();
     ~Impl();
 
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{collisionPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app/engine/log.h"
 #include "app/render/gl_shaders.h"
@@ -13,17 +14,52 @@
 namespace sky::gfx {
 namespace {
 
-/// The vertex layout on the GPU: colours shrink to bytes.
+/// The vertex layout on the GPU, 20 bytes: normals in 10 bits a component (signed,
+/// normalised) and colours in bytes. The programs normalise every normal they use.
 struct PackedVertex {
     float position[3];
-    float normal[3];
+    std::uint32_t normal;
     std::uint8_t colour[4];
 };
+
+std::uint32_t packNormal(glm::vec3 n) {
+    const float length = glm::length(n);
+    if (length > 0.0f) n /= length;
+    const auto component = [](float v) {
+        const auto q = static_cast<std::int32_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 511.0f));
+        return static_cast<std::uint32_t>(q) & 0x3ffu;
+    };
+    return component(n.x) | (component(n.y) << 10) | (component(n.z) << 20);
+}
 
 constexpr int kSceneSamples = 4;  // where anti-aliasing is on
 
 std::uint8_t toByte(float v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+/// The next smaller level of a mip chain: each texel the mean of the 2x2 block above it
+/// (the last row or column repeated where a size is odd), rounded to nearest.
+std::vector<std::uint8_t> halve(const std::uint8_t* pixels, int width, int height, int channels,
+                                int* outWidth, int* outHeight) {
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * channels);
+    for (int y = 0; y < h; ++y) {
+        const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+        for (int x = 0; x < w; ++x) {
+            const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+            for (int c = 0; c < channels; ++c) {
+                const auto at = [&](int px, int py) {
+                    return static_cast<unsigned>(pixels[(static_cast<std::size_t>(py) * width + px) * channels + c]);
+                };
+                const unsigned sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+                out[(static_cast<std::size_t>(y) * w + x) * channels + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    *outWidth = w;
+    *outHeight = h;
+    return out;
 }
 
 GLuint makeTexture(int width, int height, GLenum format, const void* pixels, bool mipmaps) {
@@ -38,7 +74,19 @@ GLuint makeTexture(int width, int height, GLenum format, const void* pixels, boo
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (!mipmaps || !pixels) return t;
+    // The smaller levels are made here rather than by glGenerateMipmap: a software driver
+    // compiles a blit program for it on every start, which cost more than the whole chain
+    // takes on the CPU.
+    const int channels = format == GL_RED ? 1 : 4;
+    std::vector<std::uint8_t> level;
+    const auto* above = static_cast<const std::uint8_t*>(pixels);
+    int w = width, h = height;
+    for (GLint n = 1; w > 1 || h > 1; ++n) {
+        level = halve(above, w, h, channels, &w, &h);
+        glTexImage2D(GL_TEXTURE_2D, n, internal, w, h, 0, format, GL_UNSIGNED_BYTE, level.data());
+        above = level.data();
+    }
     return t;
 }
 
@@ -180,7 +228,7 @@ std::uint32_t GlRenderer::uploadMesh(const MeshData& data) {
     for (std::size_t i = 0; i < data.vertices.size(); ++i) {
         const Vertex& v = data.vertices[i];
         std::memcpy(packed[i].position, &v.position.x, sizeof(float) * 3);
-        std::memcpy(packed[i].normal, &v.normal.x, sizeof(float) * 3);
+        packed[i].normal = packNormal(v.normal);
         for (int c = 0; c < 4; ++c) packed[i].colour[c] = toByte(v.colour[c]);
     }
     GpuMesh m;
@@ -193,16 +241,27 @@ std::uint32_t GlRenderer::uploadMesh(const MeshData& data) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(PackedVertex)),
                  packed.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
+    // Meshes of up to 65,536 vertices (all that the scenes make) take half the index memory.
+    if (data.vertices.size() <= 65536) {
+        const std::vector<std::uint16_t> shortIndices(data.indices.begin(), data.indices.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(shortIndices.size() * sizeof(std::uint16_t)),
+                     shortIndices.data(), GL_STATIC_DRAW);
+        m.indexType = GL_UNSIGNED_SHORT;
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+    }
     const GLsizei stride = sizeof(PackedVertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(24));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(PackedVertex, colour)));
     glBindVertexArray(0);
     if (!freeMeshes_.empty()) {
         const std::uint32_t id = freeMeshes_.back();

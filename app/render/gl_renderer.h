@@ -30,6 +30,7 @@ private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
+        GLenum indexType = GL_UNSIGNED_INT;
     };
     struct ShadowInfo {
         bool active = false;

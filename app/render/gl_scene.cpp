@@ -102,7 +102,7 @@ GlRenderer::ShadowInfo GlRenderer::drawShadows(const FrameDesc& frame, const Cul
         const GpuMesh& g = gpuMeshes_[r->backendId - 1];
         shadowProgram_.set("uModel", d.transform);
         glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, g.indexCount, g.indexType, nullptr);
         ++mutableStats().drawCalls;
         mutableStats().shadowTriangles += g.indexCount / 3;
     }
@@ -190,7 +190,7 @@ void GlRenderer::drawOne(GlProgram& p, const MeshDraw& d) {
     p.set("uSpecular", d.material.specular);
     p.set("uFogEnabled", d.material.fog ? 1 : 0);
     glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, g.indexCount, g.indexType, nullptr);
     ++mutableStats().drawCalls;
 }
 

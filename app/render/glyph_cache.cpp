@@ -57,9 +57,20 @@ std::filesystem::path userCacheDirectory() {
 }
 
 std::uint64_t hashBytes(std::span<const std::uint8_t> bytes, std::uint64_t seed) {
+    // FNV-1a's step taken eight bytes at a time: every start hashes both font files and both
+    // cache files (3.5 MB), which byte by byte was a measurable part of a start. Each step is
+    // a bijection of the state, so any one changed word changes the result.
     std::uint64_t h = seed;
-    for (std::uint8_t b : bytes) {
-        h ^= b;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        h ^= word;
+        h *= 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    for (; i < bytes.size(); ++i) {
+        h ^= bytes[i];
         h *= 0x100000001b3ull;
     }
     return h;

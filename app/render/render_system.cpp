@@ -170,6 +170,7 @@ const RenderSystem::Tiles& RenderSystem::meshForParts(const MeshRenderer& r) {
         tiles.push_back(tileFor(renderer_->createMesh(nearMesh), renderer_->createMesh(farMesh),
                                 nearMesh));
     }
+    compositeModels_.insert(hash);
     return models_[hash] = std::move(tiles);
 }
 
@@ -421,6 +422,10 @@ void RenderSystem::render(World& world) {
     }
     if (drawing()) {
         collect(world, frame);
+        if (world.sceneLoads() != sceneLoadsSeen_) {
+            sceneLoadsSeen_ = world.sceneLoads();
+            dropModelsOfOldScenes();
+        }
         updateParticles(world, camPos);
         buildUi(frame);
         const UiSize size = uiSize();
@@ -430,6 +435,28 @@ void RenderSystem::render(World& world) {
     logStats();
     trackHiddenRenderers(frame);
     deliverVisibility(world);
+}
+
+// Composite models are shared by content, so they outlive the objects that showed them. After
+// the first frame of a new scene has asked for its models, those that no renderer uses any
+// more (the last scene's) are released; one needed again later is built again.
+void RenderSystem::dropModelsOfOldScenes() {
+    std::unordered_set<std::uint64_t> used;
+    for (const auto& entry : rendererModel_) used.insert(entry.second);
+    for (auto it = compositeModels_.begin(); it != compositeModels_.end();) {
+        if (used.count(*it)) {
+            ++it;
+            continue;
+        }
+        if (auto model = models_.find(*it); model != models_.end()) {
+            for (const Tile& tile : model->second) {
+                renderer_->destroyMesh(tile.nearMesh);
+                if (tile.farMesh != tile.nearMesh) renderer_->destroyMesh(tile.farMesh);
+            }
+            models_.erase(model);
+        }
+        it = compositeModels_.erase(it);
+    }
 }
 
 // A log line every ten seconds or so of frames: what the scene costs the GPU side.

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "app/engine/engine.h"
 #include "app/render/components.h"
@@ -61,6 +62,7 @@ private:
     void deliverVisibility(World& world);
     void trackHiddenRenderers(const gfx::FrameDesc& frame);
     void logStats();
+    void dropModelsOfOldScenes();
 
     std::unique_ptr<gfx::Renderer> renderer_;
     std::filesystem::path assetRoot_;
@@ -71,6 +73,8 @@ private:
     // cut into tiles so culling can drop what a view does not see.
     std::unordered_map<std::uint64_t, Tiles> models_;
     std::unordered_map<std::uint64_t, std::uint64_t> rendererModel_; // component key -> hash
+    std::unordered_set<std::uint64_t> compositeModels_;  // the keys of models_ that are hashes
+    int sceneLoadsSeen_ = 0;
     std::unordered_map<std::uint64_t, gfx::EmitterHandle> emitters_;
     std::unordered_map<std::string, gfx::TextureHandle> textures_;
     std::unordered_map<std::uint64_t, Ref<Component>> visibilityOwners_;

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 
+#include "app/audio/audio.h"
 #include "app/input/input.h"
 #include "app/platform/platform.h"
 #include "app/runtime/game_module.h"
+#include "app/runtime/memory_trim.h"
 #include "app/runtime/platform_components.h"
 #include "app/runtime/systems.h"
 #include "app/scenedata/scenedata.h"
@@ -88,6 +90,9 @@ bool Runtime::init() {
     game_.registerComponents(data::Registry::instance());
     std::filesystem::path assets = findAssets(options_);
     assets_ = std::make_unique<data::AssetLibrary>(assets);
+    // Headless runs (bots, the campaign) load scenes many times a second and keep the parsed
+    // files; a window gives their memory back after each load.
+    assets_->keepParsedTemplates(options_.headless);
     if (assets_->sceneFiles().empty()) {
         log::error("no scenes found in the asset folder '" + assets.string() + "'");
         return false;
@@ -110,7 +115,9 @@ bool Runtime::init() {
         // Controls withdrawn by the last scene (a crash takes the axes away) come back.
         if (auto* in = w.service<input::InputState>()) in->restoreBindings();
         store_->commit();
-        return assets_->loadScene(w, index);
+        const bool loaded = assets_->loadScene(w, index);
+        if (!options_.headless) returnFreedMemory();
+        return loaded;
     });
     world_->loadScene(options_.startScene);
     lastReal_ = platform_->realSeconds();
@@ -133,9 +140,26 @@ void Runtime::handleEvents(double dt) {
 void Runtime::frame(double dt) {
     for (auto& h : hooks_) h(*this);
     handleEvents(dt);
+    const int loadsBefore = world_->sceneLoads();
     world_->frame(dt);
     store_->commit();
     ++framesRun_;
+    // The first frame of a scene builds and uploads its meshes; their temporaries are freed
+    // by its end.
+    if (scenesSettled_ != loadsBefore && !options_.headless) {
+        scenesSettled_ = loadsBefore;
+        // By the end of its first frame the new scene's sources hold their sounds (music that
+        // outlives a scene has switched to the new scene's); the last scene's go, and one
+        // needed again later loads when it is played.
+        if (auto* audio = world_->service<audio::AudioSystem>()) {
+            if (const int n = audio->releaseUnusedClips()) {
+                log::info("audio: " + std::to_string(n) + (n == 1 ? " clip" : " clips") +
+                          " of the last scene released");
+            }
+        }
+        returnFreedMemory();
+        logMemory("after the first frame of scene " + std::to_string(world_->sceneIndex()));
+    }
 }
 
 void Runtime::takeScreenshot() {

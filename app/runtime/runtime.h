@@ -69,6 +69,7 @@ private:
     std::unique_ptr<RuntimeSystems> systems_;
     std::vector<std::function<void(Runtime&)>> hooks_;
     long long framesRun_ = 0;
+    int scenesSettled_ = 0;  ///< scene loads whose first frame has been drawn
     int exitCode_ = 0;
     double lastReal_ = 0;
     bool loadErrorShown_ = false;

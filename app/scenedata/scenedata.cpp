@@ -379,6 +379,14 @@ std::vector<std::string> AssetLibrary::sceneFiles() const {
 }
 
 bool AssetLibrary::loadScene(World& world, int index) {
+    struct DropParsed {
+        AssetLibrary& library;
+        ~DropParsed() {
+            if (library.keepParsedTemplates_) return;
+            library.templates_.clear();
+            library.scenes_.clear();
+        }
+    } dropParsed{*this};
     lastSceneFile_.clear();
     lastSceneErrors_.clear();
     auto fail = [this](std::string error) {

@@ -37,6 +37,12 @@ public:
     const Json* templateTree(const std::string& name);
     bool templateExists(const std::string& name) const;
 
+    /// Whether parsed scene, template and level files stay in memory after the scene load that
+    /// read them (the default). A window sets false: the parsed files of a scene with every
+    /// level in it come to several times their size on disk, and a template the running scene
+    /// instantiates later is read again once and kept until the next load.
+    void keepParsedTemplates(bool keep) { keepParsedTemplates_ = keep; }
+
     /// Scene files by build index, from scenes/scenes.json.
     std::vector<std::string> sceneFiles() const;
     /// Clears nothing: builds scene `index` into the world (used as the world's loader).
@@ -86,12 +92,14 @@ private:
     std::vector<std::string> lastSceneErrors_;
     std::map<std::string, Json, std::less<>> templates_;
     // Scene files as parsed, each read once per library: the menu and the gameplay scene are
-    // loaded again and again in a session. A file that failed to parse is read again.
+    // loaded again and again in a session. A file that failed to parse is read again. Dropped
+    // with the templates when parsed files are not kept.
     std::map<std::string, Json, std::less<>> scenes_;
     mutable std::vector<std::string> sceneList_;
     mutable bool sceneListRead_ = false;
     // Asset names found to exist (a scene load asks for the same mesh names many times).
     mutable std::set<std::string, std::less<>> existing_;
+    bool keepParsedTemplates_ = true;
     std::map<std::string, std::string, std::less<>> brokenTemplates_;
 };
 

@@ -90,6 +90,26 @@ TEST_F(SilentAudio, HeadlessUsesTheSilentDriverAndMeasuresClips) {
     EXPECT_NEAR(audio.clipLength(click), 0.045f, 0.002f);
 }
 
+TEST_F(SilentAudio, UnusedClipsAreReleasedAndLoadAgainUnderANewId) {
+    AudioSystem audio;
+    audio.init(headless());
+    const ClipId held = audio.loadClip(dir_ / "long.wav");
+    const ClipId loose = audio.loadClip(dir_ / "half.wav");
+    const SourceId source = audio.createSource();
+    audio.setClip(source, held);
+    audio.play(source);
+    EXPECT_EQ(audio.releaseUnusedClips(), 1);
+    EXPECT_EQ(audio.loadClip(dir_ / "long.wav"), held) << "a clip a source holds stays";
+    EXPECT_EQ(audio.clipLength(loose), 0.0f) << "the released id is stale";
+    const ClipId again = audio.loadClip(dir_ / "half.wav");
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, loose);
+    EXPECT_NEAR(audio.clipLength(again), 0.5f, 1e-4f);
+    audio.destroySource(source);
+    EXPECT_EQ(audio.releaseUnusedClips(), 2);
+    EXPECT_EQ(audio.releaseUnusedClips(), 0);
+}
+
 TEST_F(SilentAudio, OneShotStopsAtItsLengthAndLoopsWrap) {
     AudioSystem audio;
     audio.init(headless());

@@ -169,5 +169,57 @@ TEST(RenderSmoke, ShadowsDarkenTheGroundInsideTheMapAndNothingBeyondIt) {
     log::setQuiet(false);
 }
 
+TEST(RenderSmoke, MeshesBeyondSixteenBitIndicesDrawLikeSmallOnes) {
+    // Meshes of up to 65,536 vertices go up with 16-bit indices, larger ones with 32-bit; a
+    // plane of 301 x 301 vertices and one of 9 x 9 must give the same picture, tilted so that
+    // the packed normals' lighting shows too.
+    log::setQuiet(true);
+    std::string why;
+    std::unique_ptr<Platform> platform = openGlPlatform(&why);
+    if (!platform) GTEST_SKIP() << "no GL context can be made here: " << why;
+    RendererConfig rc;
+    rc.fontDirectory = std::filesystem::path(SKY_ASSET_DIR) / "fonts";
+    std::string error;
+    auto renderer = Renderer::create(rc, &error);
+    ASSERT_TRUE(renderer) << error;
+    renderer->setQuality(0);
+    const PixelSize size = platform->drawableSize();
+    auto draw = [&](int cells) {
+        FrameDesc frame;
+        frame.environment = environmentPreset(EnvironmentPreset::Day);
+        frame.environment.fog.mode = FogMode::Off;
+        MeshDraw plane;
+        plane.mesh = renderer->createMesh(makePlane(cells));
+        plane.transform = glm::rotate(glm::mat4(1.0f), glm::radians(25.0f), glm::vec3(1, 0, 0)) *
+                          glm::scale(glm::mat4(1.0f), glm::vec3(100.0f, 1.0f, 100.0f));
+        plane.material.colour = glm::vec4(0.7f, 0.5f, 0.3f, 1.0f);
+        plane.material.shading = Shading::Smooth;
+        frame.meshes = {plane};
+        CameraView view;
+        view.camera = Camera::lookAt({0.0f, 120.0f, 1.0f}, {0.0f, 0.0f, 0.0f}, {0, 0, -1}, 60.0f);
+        view.camera.farPlane = 1000.0f;
+        frame.cameras.assign(1, view);
+        frame.framebufferWidth = size.width;
+        frame.framebufferHeight = size.height;
+        renderer->render(frame);
+        Image image = platform->readPixels();
+        platform->swapBuffers();
+        renderer->destroyMesh(plane.mesh);
+        return image;
+    };
+    const Image small = draw(8), large = draw(300);
+    ASSERT_EQ(small.width, large.width);
+    int covered = 0;
+    for (int y = size.height / 8; y < size.height; y += size.height / 8) {
+        for (int x = size.width / 8; x < size.width; x += size.width / 8) {
+            const double a = brightnessAt(small, x, y), b = brightnessAt(large, x, y);
+            EXPECT_NEAR(a, b, 2.0) << "at pixel " << x << ", " << y;
+            if (std::abs(a - brightnessAt(small, 2, 2)) > 10.0) ++covered;
+        }
+    }
+    EXPECT_GT(covered, 12) << "the plane fills the middle of the view";
+    log::setQuiet(false);
+}
+
 }  // namespace
 }  // namespace sky::gfx

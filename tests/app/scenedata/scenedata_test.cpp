@@ -134,6 +134,28 @@ TEST_F(AssetDir, TemplateInASceneReachesTheSceneByAbsolutePath) {
     EXPECT_EQ(p->other.get(), w.findByPath("Hud/Timer"));
 }
 
+TEST_F(AssetDir, ParsedTemplatesAreDroppedAfterALoadOnlyWhenAskedTo) {
+    // A window drops the parsed files after each load: a template the running scene spawns
+    // later is read again, so its file as it is now is what gets built. Kept (the default,
+    // headless), the tree parsed during the load is reused.
+    write("templates/spawned.json", R"({"name": "Spawned", "components": [{"type": "Probe", "number": 1}]})");
+    write("scenes/main.json", R"({"objects": [{"name": "Holder", "children": [{"template": "spawned"}]}]})");
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "kept" : "dropped");
+        write("templates/spawned.json", R"({"name": "Spawned", "components": [{"type": "Probe", "number": 1}]})");
+        data::AssetLibrary lib(root);
+        lib.keepParsedTemplates(keep);
+        World w;
+        w.provide(&lib);
+        ASSERT_TRUE(lib.loadScene(w, 0));
+        EXPECT_EQ(w.findByPath("Holder/Spawned")->component<Probe>()->number, 1);
+        write("templates/spawned.json", R"({"name": "Spawned", "components": [{"type": "Probe", "number": 2}]})");
+        SceneObject* copy = lib.instantiate(w, data::TemplateRef{"spawned"}, glm::vec3(0.f), glm::quat(1.f, 0.f, 0.f, 0.f));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->component<Probe>()->number, keep ? 1 : 2);
+    }
+}
+
 TEST_F(AssetDir, ErrorsNameTheFileThePointerAndWhatWasExpected) {
     struct Case {
         const char* object;
