@@ -29,7 +29,7 @@ void main() { fragColour = texture(uScene, vUv); }
 
 float sceneResolutionScale(int qualityLevel) {
     // Levels 4 and 5 are for real GPUs and draw every pixel.
-    static constexpr float kScale[6] = {0.5f, 0.6f, 0.75f, 0.75f, 1.0f, 1.0f};
+    static constexpr float kScale[6] = {0.4f, 0.5f, 0.75f, 0.75f, 1.0f, 1.0f};
     return kScale[std::clamp(qualityLevel, 0, 5)];
 }
 

@@ -18,7 +18,9 @@
 #                  before-flight-q5 (the same three flights with BEFORE)
 #   BEFORE=BINARY  an earlier Skyport build for before-flight, so that before and after are
 #                  measured in one run
-#   MODES="all pinned"                  all cores, and `taskset -c 0,1`
+#   MODES="all pinned"                  all cores, and `taskset -c $PIN_CPUS`
+#   PIN_CPUS=0,1   the two cores of the pinned mode (another pair when others' jobs are
+#                  pinned to 0 and 1 on a shared machine)
 #   TIMEOUT=240    seconds before a run is killed
 #   GL117_QUALITY=0 GL117_VIEW=20      gl-117's quality level (0-5) and view range (20-100);
 #                  the defaults are what it chose for itself on first start here
@@ -35,6 +37,7 @@ runs=${RUNS:-5}
 programs=${PROGRAMS:-"glxgears skyport skyport-flight gl-117 crrcsim"}
 modes=${MODES:-"all pinned"}
 timeoutS=${TIMEOUT:-240}
+pinCpus=${PIN_CPUS:-0,1}
 gl117Quality=${GL117_QUALITY:-0}
 gl117View=${GL117_VIEW:-20}
 out=${OUT:-$root/build-compare/compare-$(date +%Y%m%d-%H%M%S)}
@@ -238,7 +241,7 @@ tryOnce() { # tryOnce PROGRAM MODE INDEX  (index 0 is the warm-up)
     skip=$(skipFrames "$prog")
     total=$((skip + frames))
     cmd=$(prepare "$prog" "$home")
-    [ "$mode" = pinned ] && pin="taskset -c 0,1"
+    [ "$mode" = pinned ] && pin="taskset -c $pinCpus"
     # The warm-up run is not timed: it runs three times as long so that its screenshot is
     # taken while the program is still drawing.
     if [ "$i" -eq 0 ]; then
@@ -319,7 +322,7 @@ table=$out/table.md
             [ "$prog" = crrcsim ] && label="crrcsim (flying field, glider in flight)"
             [ "$prog" = glxgears ] && label="glxgears (the driver's floor: three gears, 1280x720)"
             cores="all ($(nproc))"
-            [ "$mode" = pinned ] && cores="2 (taskset -c 0,1)"
+            [ "$mode" = pinned ] && cores="2 (taskset -c $pinCpus)"
             if [ -n "${unavailable[$prog]:-}" ]; then
                 echo "| $label | $cores | - | not run: ${unavailable[$prog]} | | | | 0/$runs |"
                 continue
