@@ -109,12 +109,10 @@ void CourseGuide::onLateUpdate() {
         else
             ch->setText(p.at.y > 0 ? "^" : "v");
     }
-    if (auto* d = distance.get()) {
-        const float metres = glm::length(target->transform().position() - plane->transform().position());
-        d->setText(std::to_string(static_cast<int>(std::lround(metres / 10.f)) * 10) + " m");
-    }
-    if (auto* h = height.get())
-        h->setText(heightText(target->transform().position().y - plane->transform().position().y, levelBand));
+    const glm::vec3 toTarget = target->transform().position() - plane->transform().position();
+    if (auto* d = distance.get())
+        d->setText(std::to_string(static_cast<int>(std::lround(glm::length(toTarget) / 10.f)) * 10) + " m");
+    if (auto* h = height.get()) h->setText(heightText(toTarget.y, levelBand));
 }
 
 SKY_REGISTER_COMPONENT(CourseGuide, [](sky::data::TypeBuilder<CourseGuide>& t) {
