@@ -52,6 +52,10 @@ bool GlProgram::build(const char* vertex, const char* fragment, std::string* err
     glAttachShader(id_, vs);
     glAttachShader(id_, fs);
     glLinkProgram(id_);
+    // Detached, the shader objects go now: an attached shader is only marked for deletion,
+    // and the driver would keep its compiled form beside the linked program's.
+    glDetachShader(id_, vs);
+    glDetachShader(id_, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
@@ -73,6 +77,8 @@ void GlProgram::destroy() {
     id_ = 0;
     locations_.clear();
 }
+
+void releaseShaderCompiler() { glReleaseShaderCompiler(); }
 
 GLint GlProgram::at(const char* name) {
     auto it = locations_.find(name);

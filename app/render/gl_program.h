@@ -42,4 +42,9 @@ private:
     std::unordered_map<std::string, GLint> locations_;
 };
 
+/// Lets the driver free what it keeps for compiling shaders (Mesa: the GLSL built-in
+/// function library, several MiB) once the programs of the moment are built; a later
+/// build brings it back at the cost of a slower first compile.
+void releaseShaderCompiler();
+
 }  // namespace sky::gfx

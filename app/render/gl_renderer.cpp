@@ -136,6 +136,7 @@ bool GlRenderer::init(std::string* error) {
         *error = "scene stretch shader failed: " + why;
         return false;
     }
+    releaseShaderCompiler();
     if (const char* s = std::getenv("SKY_SCENE_SCALE")) {
         sceneScaleOverride_ = std::clamp(static_cast<float>(std::atof(s)), 0.0f, 1.0f);
     }
@@ -217,8 +218,10 @@ GlProgram& GlRenderer::meshProgram(Shading shading) {
         if (!p.build(shaders::kMeshVertex, shaders::kMeshFragment, &why, defines)) {
             log::error("renderer: per-vertex lighting shader failed, lighting per pixel: " + why);
             vertexLitFailed_ = true;
+            releaseShaderCompiler();
             return meshPrograms_[kind];
         }
+        releaseShaderCompiler();
     }
     return p;
 }

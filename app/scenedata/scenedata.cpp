@@ -253,6 +253,12 @@ SceneObject* AssetLibrary::buildNode(World& world, const Json& node, LoadContext
             BuildingTemplate guard(building_, name);
             obj = buildTree(world, *tree, *sub, "", depth + 1);
         }
+        // A level is placed once in a scene and its parsed file is the largest of all: when
+        // parsed files are not kept it goes as soon as it is built, so the levels of a scene
+        // that holds every level are never parsed all at once. (Its fix-ups keep copies.)
+        if (!keepParsedTemplates_ && !assetExists("templates/" + name + ".json")) {
+            templates_.erase(name);
+        }
         if (!obj) {
             for (const auto& e : sub->errors()) ctx.error(pointer, e);
             return nullptr;
