@@ -90,6 +90,9 @@ bool Font::load(const std::filesystem::path& path, std::string* error,
         // A damaged or foreign file simply bakes again (and is replaced below).
         if (readGlyphCache(cacheFile, cacheKey(), &data) && adopt(std::move(data), error)) {
             fromCache_ = true;
+            // The font's bytes only bake the atlas and key its cache. (Assigning {} would
+            // keep the capacity: it is the initializer-list assignment.)
+            std::vector<unsigned char>().swap(file_);
             return true;
         }
     }
@@ -99,6 +102,7 @@ bool Font::load(const std::filesystem::path& path, std::string* error,
         return false;
     }
     if (cached) writeGlyphCache(cacheFile, cacheKey(), data);
+    std::vector<unsigned char>().swap(file_);
     if (!adopt(std::move(data), error)) {
         *error = "font file " + path.string() + ": " + *error;
         return false;

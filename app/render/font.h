@@ -51,7 +51,7 @@ public:
     /// One byte per texel: 128 on the outline, more inside.
     const std::vector<std::uint8_t>& atlas() const { return atlas_; }
     /// Frees the atlas' pixels once they are on the GPU; layout and measuring still work.
-    void dropAtlasPixels() { atlas_ = {}; }
+    void dropAtlasPixels() { decltype(atlas_)().swap(atlas_); }  // frees the capacity too
 
 private:
     struct Glyph {

@@ -102,7 +102,8 @@ void RendererCore::setQuality(int level) {
 }
 
 void RendererCore::dropUploadedPixels() {
-    icons_.rgba = {};
+    // Swapped with an empty vector: assigning {} keeps the capacity.
+    decltype(icons_.rgba)().swap(icons_.rgba);
     for (Font& f : fonts_) f.dropAtlasPixels();
 }
 

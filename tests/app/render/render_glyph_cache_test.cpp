@@ -146,5 +146,28 @@ TEST_F(GlyphCache, MetricsOnlyMeasuresLikeTheFullFontWithoutAnAtlas) {
     EXPECT_EQ(full.lineHeight(24), metrics.lineHeight(24));
 }
 
+TEST_F(GlyphCache, AFontLaysOutTheSameOnceItsPixelsAreUploadedAndDropped) {
+    // After the upload the renderer drops the atlas pixels; the memory must go with them
+    // (an emptied vector that kept its capacity would not free it), and measuring and laying
+    // out text must not need them or the font file's bytes. Both load paths: bake and cache.
+    for (const bool fromCache : {false, true}) {
+        SCOPED_TRACE(fromCache ? "from the cache" : "baked");
+        Font dropped = load();  // baked the first time (no cache file yet), then from it
+        EXPECT_EQ(dropped.fromCache(), fromCache);
+        const Font reference = load();
+        dropped.dropAtlasPixels();
+        EXPECT_TRUE(dropped.atlas().empty());
+        EXPECT_EQ(dropped.atlas().capacity(), 0u);
+        for (const char* text : {"Skyport", "WWW iii\nab", "\xC3\xA9t\xC3\xA9"}) {
+            EXPECT_EQ(dropped.measure(text, 24), reference.measure(text, 24)) << text;
+            std::vector<Font::GlyphQuad> a, b;
+            dropped.layout(text, 24, 3, 4, a);
+            reference.layout(text, 24, 3, 4, b);
+            ASSERT_EQ(a.size(), b.size()) << text;
+            for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].uv, b[i].uv) << text;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sky::gfx

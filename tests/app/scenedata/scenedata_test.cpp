@@ -156,6 +156,39 @@ TEST_F(AssetDir, ParsedTemplatesAreDroppedAfterALoadOnlyWhenAskedTo) {
     }
 }
 
+TEST_F(AssetDir, ALevelBuiltFromADroppedFileKeepsItsReferencesAndCanBePlacedAgain) {
+    // Without kept files a level's parsed tree goes as soon as the level is built, before the
+    // scene's references are resolved: its own "#id" and "/absolute" references must still
+    // be bound, and a level placed twice in one scene is read again and built whole twice.
+    std::filesystem::create_directories(root / "levels");
+    write("levels/field.json", R"({"name": "Field", "children": [
+        {"name": "Gate", "id": "gate"},
+        {"name": "Post", "components": [{"type": "Probe", "number": 7, "other": "#gate", "peer": "/Hud"}]}]})");
+    write("scenes/main.json", R"({"objects": [
+        {"name": "Hud", "components": [{"type": "Probe"}]},
+        {"name": "A", "children": [{"template": "field"}]},
+        {"name": "B", "children": [{"template": "field"}]}]})");
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "kept" : "dropped");
+        data::AssetLibrary lib(root);
+        lib.keepParsedTemplates(keep);
+        World w;
+        w.provide(&lib);
+        ASSERT_TRUE(lib.loadScene(w, 0));
+        for (const char* at : {"A", "B"}) {
+            SCOPED_TRACE(at);
+            const std::string field = std::string(at) + "/Field";
+            auto* post = w.findByPath(field + "/Post");
+            ASSERT_NE(post, nullptr);
+            const Probe* p = post->component<Probe>();
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->number, 7);
+            EXPECT_EQ(p->other.get(), w.findByPath(field + "/Gate"));
+            EXPECT_EQ(p->peer.get(), w.findByPath("Hud")->component<Probe>());
+        }
+    }
+}
+
 TEST_F(AssetDir, ErrorsNameTheFileThePointerAndWhatWasExpected) {
     struct Case {
         const char* object;
