@@ -52,10 +52,6 @@ bool GlProgram::build(const char* vertex, const char* fragment, std::string* err
     glAttachShader(id_, vs);
     glAttachShader(id_, fs);
     glLinkProgram(id_);
-    // Detached, the shader objects go now: an attached shader is only marked for deletion,
-    // and the driver would keep its compiled form beside the linked program's.
-    glDetachShader(id_, vs);
-    glDetachShader(id_, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
