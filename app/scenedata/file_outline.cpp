@@ -78,63 +78,6 @@ bool skipValue(std::string_view s, std::size_t& i) {
 
 }  // namespace
 
-std::optional<nlohmann::json> readObjectHead(std::string_view s, std::initializer_list<std::string_view> left) {
-    std::size_t i = 0;
-    skipSpace(s, i);
-    if (i >= s.size() || s[i] != '{') return std::nullopt;
-    ++i;
-    std::string head = "{";
-    skipSpace(s, i);
-    bool first = true;
-    if (i < s.size() && s[i] == '}') {
-        ++i;
-    } else {
-        for (;;) {
-            skipSpace(s, i);
-            if (i >= s.size() || s[i] != '"') return std::nullopt;
-            std::size_t keyStart = ++i;
-            while (i < s.size() && s[i] != '"' && s[i] != '\\') ++i;
-            if (i >= s.size() || s[i] != '"') return std::nullopt;  // escaped keys: read it all
-            std::string_view key = s.substr(keyStart, i - keyStart);
-            ++i;
-            skipSpace(s, i);
-            if (i >= s.size() || s[i] != ':') return std::nullopt;
-            ++i;
-            skipSpace(s, i);
-            std::size_t valueStart = i;
-            if (!skipValue(s, i)) return std::nullopt;
-            bool kept = true;
-            for (std::string_view l : left) kept = kept && key != l;
-            if (kept) {
-                if (!first) head += ',';
-                first = false;
-                head += '"';
-                head += key;
-                head += "\":";
-                head += s.substr(valueStart, i - valueStart);
-            }
-            skipSpace(s, i);
-            if (i < s.size() && s[i] == ',') {
-                ++i;
-                continue;
-            }
-            if (i < s.size() && s[i] == '}') {
-                ++i;
-                break;
-            }
-            return std::nullopt;
-        }
-    }
-    skipSpace(s, i);
-    if (i != s.size()) return std::nullopt;
-    head += '}';
-    try {
-        return nlohmann::json::parse(head);
-    } catch (const nlohmann::json::parse_error&) {
-        return std::nullopt;
-    }
-}
-
 std::vector<std::uint32_t> TreeShape::destroyOrder() const {
     std::vector<std::uint32_t> order;
     order.reserve(count);
@@ -220,13 +163,46 @@ public:
     ShapeReader(std::string_view s, const ShapeSources& sources) : s_(s), sources_(sources) {}
 
     // The object at i, as the scene builder makes it: the template's tree first, then the
-    // object's own components, then its children.
-    bool object(std::size_t& i, TreeShape& out) {
+    // object's own components, then its children. With `head`, the object's members other
+    // than its components and children are copied there as they are written.
+    bool object(std::size_t& i, TreeShape& out, std::string* head = nullptr) {
         std::string templ;
         bool placed = false;
         std::uint32_t components = 0;
         std::vector<TreeShape> children;
         bool ok = members(s_, i, [&](std::string_view key) {
+            if (!head || key == "components" || key == "children") return member(i, key, templ, placed, components, children);
+            const std::size_t start = i;
+            if (!member(i, key, templ, placed, components, children)) return false;
+            if (head->size() > 1) *head += ',';
+            *head += '"';
+            *head += key;
+            *head += "\":";
+            *head += s_.substr(start, i - start);
+            return true;
+        });
+        if (!ok) return false;
+        if (placed) {
+            const TreeShape* base = sources_.templateShape(templ);
+            if (!base) return false;
+            out = *base;
+        } else {
+            out = TreeShape{};
+        }
+        for (std::uint32_t c = 0; c < components; ++c) out.components.push_back(out.count++);
+        for (const TreeShape& child : children) {
+            std::vector<std::uint32_t> order = child.destroyOrder();
+            for (auto& n : order) n += out.count;
+            out.children.push_back(std::move(order));
+            out.count += child.count;
+        }
+        return true;
+    }
+
+private:
+    bool member(std::size_t& i, std::string_view key, std::string& templ, bool& placed, std::uint32_t& components,
+                std::vector<TreeShape>& children) {
+        {
             if (key == "template" && i < s_.size() && s_[i] == '"') {
                 std::string_view name;
                 if (!plainText(s_, i, name)) return false;
@@ -259,23 +235,7 @@ public:
                 });
             }
             return skipValue(s_, i);
-        });
-        if (!ok) return false;
-        if (placed) {
-            const TreeShape* base = sources_.templateShape(templ);
-            if (!base) return false;
-            out = *base;
-        } else {
-            out = TreeShape{};
         }
-        for (std::uint32_t c = 0; c < components; ++c) out.components.push_back(out.count++);
-        for (const TreeShape& child : children) {
-            std::vector<std::uint32_t> order = child.destroyOrder();
-            for (auto& n : order) n += out.count;
-            out.children.push_back(std::move(order));
-            out.count += child.count;
-        }
-        return true;
     }
 
 private:
@@ -285,14 +245,21 @@ private:
 
 }  // namespace
 
-std::optional<TreeShape> readTreeShape(std::string_view text, const ShapeSources& sources) {
+std::optional<FileOutline> readFileOutline(std::string_view text, const ShapeSources& sources) {
     std::size_t i = 0;
     skipSpace(text, i);
-    TreeShape shape;
-    if (!ShapeReader(text, sources).object(i, shape)) return std::nullopt;
+    FileOutline outline;
+    std::string head = "{";
+    if (!ShapeReader(text, sources).object(i, outline.shape, &head)) return std::nullopt;
     skipSpace(text, i);
     if (i != text.size()) return std::nullopt;
-    return shape;
+    head += '}';
+    try {
+        outline.head = nlohmann::json::parse(head);
+    } catch (const nlohmann::json::parse_error&) {
+        return std::nullopt;
+    }
+    return outline;
 }
 
 }  // namespace sky::data

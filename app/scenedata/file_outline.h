@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,13 +14,6 @@
 #include <nlohmann/json.hpp>
 
 namespace sky::data {
-
-/// The object that `text` holds with the values of the `left` keys left out, the other values
-/// parsed in full. nullopt when the text is not plainly one JSON object (bad nesting, an
-/// unterminated text, an escaped key, anything after the object, a value that does not
-/// parse): the caller then reads the whole file, which reports the fault.
-std::optional<nlohmann::json> readObjectHead(std::string_view text,
-                                             std::initializer_list<std::string_view> left);
 
 /// The scene objects and components that building an object tree makes, numbered in the order
 /// the build makes them (the root object is 0), and the order destroying the tree ends them.
@@ -41,8 +33,16 @@ struct ShapeSources {
     std::function<bool(std::string_view type)> componentType;
 };
 
-/// The shape of the object tree `text` holds (templates it places counted in full); nullopt
-/// when the text is not plainly readable or a template's shape is unknown.
-std::optional<TreeShape> readTreeShape(std::string_view text, const ShapeSources& sources);
+struct FileOutline {
+    nlohmann::json head;  // the root object's members but its components and children
+    TreeShape shape;      // of the whole tree, the templates it places counted in full
+};
+
+/// The outline of the object tree `text` holds, in one pass that parses only the root's own
+/// values. nullopt when the text is not plainly one JSON object (bad nesting, an unterminated
+/// text, an escaped key or type name, anything after the object, a root value that does not
+/// parse) or a template's shape is unknown: the caller then reads the whole file, which
+/// reports any fault.
+std::optional<FileOutline> readFileOutline(std::string_view text, const ShapeSources& sources);
 
 }  // namespace sky::data

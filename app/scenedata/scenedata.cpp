@@ -239,10 +239,7 @@ public:
     std::vector<std::uint32_t> destroyOrder;
 };
 
-struct AssetLibrary::Outline {
-    Json head;        // the root's own values
-    TreeShape shape;  // of the file's tree with the placement's components
-};
+struct AssetLibrary::Outline : FileOutline {};
 
 namespace {
 
@@ -265,16 +262,18 @@ const TreeShape* AssetLibrary::templateShape(const std::string& name) {
     shapes_.emplace(name, std::nullopt);  // a template met again while read is a cycle: unknown
     std::string rel = "templates/" + name + ".json";
     if (!assetExists(rel)) rel = "levels/" + name + ".json";
-    std::string text, err;
-    std::optional<TreeShape> shape;
-    if (assetExists(rel) && readText(resolve(rel), text, err)) {
-        ShapeSources sources{[this](const std::string& n) { return templateShape(n); },
-                             [](std::string_view type) { return Registry::instance().find(type) != nullptr; }};
-        shape = readTreeShape(text, sources);
-    }
+    std::optional<FileOutline> outline = readOutline(rel);
     auto& slot = shapes_[name];
-    slot = std::move(shape);
+    if (outline) slot = std::move(outline->shape);
     return slot ? &*slot : nullptr;
+}
+
+std::optional<FileOutline> AssetLibrary::readOutline(const std::string& rel) {
+    std::string text, err;
+    if (!assetExists(rel) || !readText(resolve(rel), text, err)) return std::nullopt;
+    ShapeSources sources{[this](const std::string& n) { return templateShape(n); },
+                         [](std::string_view type) { return Registry::instance().find(type) != nullptr; }};
+    return readFileOutline(text, sources);
 }
 
 const AssetLibrary::Outline* AssetLibrary::deferrableOutline(const Json& node, const std::string& name) {
@@ -284,12 +283,12 @@ const AssetLibrary::Outline* AssetLibrary::deferrableOutline(const Json& node, c
     auto it = outlines_.find(name);
     if (it == outlines_.end()) {
         std::unique_ptr<Outline> outline;
-        const std::string rel = "levels/" + name + ".json";
-        std::string text, err;
-        if (!assetExists("templates/" + name + ".json") && assetExists(rel) && readText(resolve(rel), text, err)) {
-            auto head = readObjectHead(text, {"children", "components"});
-            const TreeShape* shape = head && !head->contains("template") ? templateShape(name) : nullptr;
-            if (shape) outline.reset(new Outline{std::move(*head), *shape});
+        if (!assetExists("templates/" + name + ".json") && !shapes_.count(name)) {
+            shapes_.emplace(name, std::nullopt);  // as in templateShape: a cycle is unknown
+            if (auto read = readOutline("levels/" + name + ".json")) {
+                shapes_[name] = read->shape;
+                if (!read->head.contains("template")) outline.reset(new Outline{std::move(*read)});
+            }
         }
         it = outlines_.emplace(name, std::move(outline)).first;
     }

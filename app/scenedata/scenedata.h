@@ -94,6 +94,7 @@ private:
     const Outline* deferrableOutline(const Json& node, const std::string& name);
     /// The tree a template's build makes (see TreeShape); nullptr when it cannot be told.
     const TreeShape* templateShape(const std::string& name);
+    std::optional<FileOutline> readOutline(const std::string& relative);
     void buildDeferred(SceneObject& obj, DeferredLevel& level);
     void buildChildren(World& world, SceneObject& obj, const Json& node, LoadContext& ctx,
                        const std::string& pointer, int depth);

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <functional>
 
-#include "app/scenedata/file_outline.h"
 #include "app/scenedata/scenedata.h"
 
 namespace sky::test {
@@ -527,7 +526,7 @@ TEST(FileOutline, TheRootsOwnValuesAreReadAndTheTreeSkipped) {
         const char* head;  // nullptr: not plainly readable
     };
     const Case cases[] = {
-        {R"({"name": "L", "children": [{"a": "]}\"{["}, [1, 2]], "active": false, "position": [1, 2, 3]})",
+        {R"({"name": "L", "children": [{"a": "]}\"{["}, {"b": [1, 2]}], "active": false, "position": [1, 2, 3]})",
          R"({"active":false,"name":"L","position":[1,2,3]})"},
         {R"(  {"components": [], "x": {"y": [true, null]}}  )", R"({"x":{"y":[true,null]}})"},
         {R"({})", R"({})"},
@@ -536,18 +535,40 @@ TEST(FileOutline, TheRootsOwnValuesAreReadAndTheTreeSkipped) {
         {R"({"name": "L"} trailing)", nullptr},
         {R"({"na\"me": "L"})", nullptr},                          // an escaped key
         {R"({"name": tru, "children": []})", nullptr},           // a kept value that does not parse
+        {R"({"template": "nowhere"})", nullptr},                 // a template of unknown shape
         {R"([1, 2])", nullptr},
     };
+    data::ShapeSources sources{[](const std::string&) -> const data::TreeShape* { return nullptr; },
+                               [](std::string_view) { return true; }};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        auto head = data::readObjectHead(c.text, {"children", "components"});
+        auto outline = data::readFileOutline(c.text, sources);
         if (!c.head) {
-            EXPECT_FALSE(head.has_value());
+            EXPECT_FALSE(outline.has_value());
         } else {
-            ASSERT_TRUE(head.has_value());
-            EXPECT_EQ(head->dump(), c.head);
+            ASSERT_TRUE(outline.has_value());
+            EXPECT_EQ(outline->head.dump(), c.head);
         }
     }
+}
+
+TEST(FileOutline, TheShapeNumbersWhatABuildMakesInItsOrder) {
+    // A placed template's tree comes first, then the object's own components (those of a known
+    // type), then its children; destroying ends children first, then components, the object.
+    data::TreeShape prop;  // a template: root 0 with one component 1
+    prop.count = 2;
+    prop.components = {1};
+    data::ShapeSources sources{[&](const std::string& n) { return n == "prop" ? &prop : nullptr; },
+                               [](std::string_view type) { return type != "Unknown"; }};
+    auto outline = data::readFileOutline(R"({"children": [
+        {"template": "prop", "components": [{"type": "A"}, {"type": "Unknown"}]},
+        {"name": "B", "children": [{"name": "C"}], "components": [{"x": 1, "type": "A"}]}],
+      "components": [{"type": "A"}]})", sources);
+    ASSERT_TRUE(outline.has_value());
+    // 0 root, 1 its component, 2 prop's root, 3 prop's component, 4 the placement's own
+    // component, 5 B, 6 B's component, 7 C.
+    EXPECT_EQ(outline->shape.count, 8u);
+    EXPECT_EQ(outline->shape.destroyOrder(), (std::vector<std::uint32_t>{3, 4, 2, 7, 6, 5, 1, 0}));
 }
 
 }  // namespace
