@@ -257,6 +257,14 @@ bool namesAnId(const Json& j) {
 
 AssetLibrary::~AssetLibrary() = default;
 
+void AssetLibrary::leaveParsedFilesToExit() {
+    static auto* left = new std::vector<std::map<std::string, Json, std::less<>>>();
+    left->push_back(std::move(templates_));
+    left->push_back(std::move(scenes_));
+    templates_.clear();
+    scenes_.clear();
+}
+
 const TreeShape* AssetLibrary::templateShape(const std::string& name) {
     if (auto it = shapes_.find(name); it != shapes_.end()) return it->second ? &*it->second : nullptr;
     shapes_.emplace(name, std::nullopt);  // a template met again while read is a cycle: unknown

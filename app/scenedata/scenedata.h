@@ -45,6 +45,10 @@ public:
     /// level in it come to several times their size on disk, and a template the running scene
     /// instantiates later is read again once and kept until the next load.
     void keepParsedTemplates(bool keep) { keepParsedTemplates_ = keep; }
+    /// For a program about to end: the parsed files are left to the end of the process, which
+    /// takes their memory back at once, instead of being freed node by node (a tenth of a
+    /// headless level run). They stay reachable, so leak checkers see them as in use.
+    void leaveParsedFilesToExit();
 
     /// Whether an inactive placement of a level file (levels/<name>.json) is built only when
     /// it first goes live or something asks for its children or components (the default; see
