@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace sky {
 
@@ -18,11 +19,33 @@ struct ObjectId {
 
 class Identified;
 
+/// Ids taken ahead for things made later, in the order they will be made. A scene leaves an
+/// inactive level unbuilt and takes its ids at once, so every id issued meanwhile, and the
+/// order of everything kept by id, is the same as when the level is built at once.
+struct ReservedIds {
+    std::vector<ObjectId> ids;
+    std::size_t used = 0;  // taken by things made since
+};
+
 /// The process-wide table from object ids to the live things they name (a slot pool). The
 /// engine is single-threaded, so there is no locking.
 class ObjectRegistry {
 public:
     static ObjectId issue(Identified* thing);
+    /// An id that names nothing until a thing made under UseReserved takes it.
+    static ObjectId reserve() { return issue(nullptr); }
+    /// While it lives, things made take the ids of `ids` still unused, in order, then new
+    /// ones. Guards nest: the innermost one is used.
+    class UseReserved {
+    public:
+        explicit UseReserved(ReservedIds& ids);
+        ~UseReserved();
+        UseReserved(const UseReserved&) = delete;
+        UseReserved& operator=(const UseReserved&) = delete;
+
+    private:
+        ReservedIds* saved_;
+    };
     /// Frees the id's slot; retiring an id that names nothing is a programmer error.
     static void retire(ObjectId id);
     /// The thing the id names, or nullptr for a default or stale id.

@@ -19,6 +19,12 @@ void SceneObject::setActive(bool active) {
     world_.refreshActive(*this, parent_ ? parent_->liveActive_ : inScene_);
 }
 
+void SceneObject::buildPendingContent() const {
+    // Taken first: what the build asks of this object must not start it again.
+    std::unique_ptr<PendingContent> content = std::move(pending_);
+    content->build(const_cast<SceneObject&>(*this));
+}
+
 SceneObject& SceneObject::root() {
     SceneObject* o = this;
     while (o->parent_) o = o->parent_;
@@ -26,6 +32,7 @@ SceneObject& SceneObject::root() {
 }
 
 SceneObject& SceneObject::child(std::size_t index) const {
+    buildContent();
     if (index >= children_.size()) {
         throw std::out_of_range("'" + name_ + "' has no child " + std::to_string(index) + " (it has " +
                                 std::to_string(children_.size()) + ")");
@@ -43,6 +50,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
 SceneObject* SceneObject::find(std::string_view path) const {
     const SceneObject* at = this;
     while (!path.empty()) {
+        at->buildContent();
         std::size_t slash = path.find('/');
         std::string_view part = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
@@ -74,6 +82,7 @@ void SceneObject::setTag(std::string tag) {
 }
 
 Component& SceneObject::attachComponent(std::unique_ptr<Component> component) {
+    buildContent();  // a component added later comes after the content's own
     Component& c = *component;
     c.object_ = this;
     c.typeSlot_ = detail::componentTypeSlot(typeid(c));
@@ -88,6 +97,7 @@ Component& SceneObject::attachComponent(std::unique_ptr<Component> component) {
 }
 
 Component* SceneObject::componentByName(std::string_view typeName) const {
+    buildContent();
     for (auto& c : components_) {
         if (c->typeName() == typeName) return c.get();
     }

@@ -16,6 +16,17 @@
 namespace sky {
 
 class World;
+class SceneObject;
+
+/// Content of an object that is built on first need: the tree a scene file places under an
+/// inactive object is left unbuilt until the object goes live or something asks for its
+/// children or components, whichever comes first.
+class PendingContent {
+public:
+    virtual ~PendingContent() = default;
+    /// Adds the content (components and children) to `object`, which is still inactive.
+    virtual void build(SceneObject& object) = 0;
+};
 
 class SceneObject : public Identified {
 public:
@@ -47,14 +58,32 @@ public:
     const std::string& sourceName() const { return source_; }
     void setSourceName(std::string s) { source_ = std::move(s); }
 
+    // --- content built on first need ---------------------------------------------------
+    /// Leaves the object's content to be built later (see PendingContent). Asking for the
+    /// object's children or components, or the object going live, builds it first. Walks over
+    /// a subtree (componentInChildren, the world's lookups, forEachObject) do not enter content
+    /// that is not built yet: it is not part of the scene until then.
+    void deferContent(std::unique_ptr<PendingContent> content) { pending_ = std::move(content); }
+    bool contentPending() const { return pending_ != nullptr; }
+    /// Builds pending content now; nothing when there is none.
+    void buildContent() const {
+        if (pending_) buildPendingContent();
+    }
+
     // --- hierarchy --------------------------------------------------------------------
     SceneObject* parent() const { return parent_; }
     /// The top of this object's hierarchy (itself when it has no parent).
     SceneObject& root();
-    std::size_t childCount() const { return children_.size(); }
+    std::size_t childCount() const {
+        buildContent();
+        return children_.size();
+    }
     /// Child by index; throws std::out_of_range with a clear message on a bad index.
     SceneObject& child(std::size_t index) const;
-    const std::vector<SceneObject*>& children() const { return children_; }
+    const std::vector<SceneObject*>& children() const {
+        buildContent();
+        return children_;
+    }
     /// Moves this object under another one (nullptr: a root of the scene), keeping its
     /// local transform unless keepWorld is set.
     void setParent(SceneObject* parent, bool keepWorld = false);
@@ -85,6 +114,7 @@ public:
     /// First component of type T (or derived from T); nullptr when none.
     template <class T>
     T* component() const {
+        buildContent();
         for (auto& c : components_) {
             if (auto* t = as<T>(*c)) return t;
         }
@@ -92,6 +122,7 @@ public:
     }
     template <class T>
     std::vector<T*> componentsOfType() const {
+        buildContent();
         std::vector<T*> out;
         for (auto& c : components_) {
             if (auto* t = as<T>(*c)) out.push_back(t);
@@ -103,24 +134,32 @@ public:
     T* componentInChildren(bool includeInactive = false) const {
         if (auto* t = component<T>(); t && (includeInactive || liveActive_)) return t;
         for (auto* ch : children_) {
+            if (ch->pending_) continue;
             if (auto* t = ch->componentInChildren<T>(includeInactive)) return t;
         }
         return nullptr;
     }
     template <class T>
     void collectComponentsInChildren(std::vector<T*>& out, bool includeInactive = true) const {
+        buildContent();
         if (includeInactive || liveActive_) {
             for (auto& c : components_) {
                 if (auto* t = as<T>(*c)) out.push_back(t);
             }
         }
-        for (auto* ch : children_) ch->collectComponentsInChildren<T>(out, includeInactive);
+        for (auto* ch : children_) {
+            if (!ch->pending_) ch->collectComponentsInChildren<T>(out, includeInactive);
+        }
     }
     Component* componentByName(std::string_view typeName) const;
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const std::vector<std::unique_ptr<Component>>& components() const {
+        buildContent();
+        return components_;
+    }
 
 private:
     friend class World;
+    void buildPendingContent() const;
     World& world_;
     std::string name_;
     std::string tag_;
@@ -129,6 +168,7 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::unique_ptr<PendingContent> pending_;
     bool active_ = true;
     bool liveActive_ = false;
     bool inScene_ = false;        // attached to the world's live hierarchy

@@ -45,6 +45,7 @@ void World::markInScene(SceneObject& object, bool inScene) {
 
 void World::attach(SceneObject& object, SceneObject* parent) {
     assert(!object.inScene_ || object.parent_ != parent);
+    if (parent) parent->buildContent();  // a child added later comes after the content's own
     unlinkFromParent(object);
     object.parent_ = parent;
     bool inScene = parent ? parent->inScene_ : true;
@@ -60,6 +61,7 @@ void World::attach(SceneObject& object, SceneObject* parent) {
 }
 
 void World::reparent(SceneObject& object, SceneObject* parent, bool keepWorld) {
+    if (parent) parent->buildContent();
     glm::vec3 pos = object.transform().position();
     glm::quat rot = object.transform().rotation();
     bool wasInScene = object.inScene_;
@@ -110,6 +112,9 @@ void World::refreshActive(SceneObject& object, bool parentLive) {
 // Going live runs parents first: each component is created, then enabled, before the
 // children are visited; the first-frame call waits for phase 3 of the next frame.
 void World::goLive(SceneObject& object) {
+    object.buildContent();  // built while still inactive, so its events follow the usual order
+    if (object.liveActive_ || !object.active_ || !object.inScene_ || (object.parent_ && !object.parent_->liveActive_))
+        return;  // the build changed what it was about
     object.liveActive_ = true;
     sceneChanged();
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
@@ -348,6 +353,7 @@ void World::endOfFrame() {
 }
 
 void World::destroyNow(SceneObject& object) {
+    object.pending_.reset();  // content never built is not built to be destroyed
     if (object.liveActive_) goDormant(object);
     for (auto* s : systems_) s->objectDestroyed(*this, object);
     // Children go first, each with its own destroyed events.
@@ -408,6 +414,7 @@ const std::vector<Component*>& World::cachedLookup(std::uint32_t slot, bool incl
     while (!stack.empty()) {
         const SceneObject* o = stack.back();
         stack.pop_back();
+        if (o->pending_) continue;  // not built: not part of the scene yet
         if (includeInactive || o->liveActive_) {
             for (auto& c : o->components_) {
                 if (test(*c, c->typeSlot_)) cache.found.push_back(c.get());
@@ -424,6 +431,7 @@ void World::forEachObject(const std::function<void(SceneObject&)>& fn) const {
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
+        if (o->pending_) continue;
         fn(*o);
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
     }

@@ -76,7 +76,9 @@ int runProgram(int argc, char** argv, GameModule& game) {
         request.bot = options->bot;
         game.startBots(runtime, request);
     }
-    return runtime.run();
+    const int code = runtime.run();
+    runtime.assets().leaveParsedFilesToExit();  // the process ends next
+    return code;
 }
 
 }  // namespace sky

@@ -29,6 +29,9 @@ public:
     void setParent(LoadContext* parent) { parent_ = parent; }
     void setWorld(World* world) { world_ = world; }
     World* world() const { return world_; }
+    /// For a part of a scene file built after the scene went live: paths from the file's roots
+    /// are looked up in the live scene, whose roots the file's roots now are.
+    void resolveInLiveScene() { liveScene_ = true; }
     /// Resolves "#id", "Path/From/File/Root" (relative to the file's root) or "/World/Path".
     SceneObject* resolve(const std::string& ref) const;
     /// Checks that a template exists (set by the asset library).
@@ -43,6 +46,7 @@ private:
     SceneObject* root_ = nullptr;
     World* world_ = nullptr;
     LoadContext* parent_ = nullptr;
+    bool liveScene_ = false;
 };
 
 template <class T>

@@ -90,7 +90,7 @@ SceneObject* LoadContext::resolve(const std::string& ref) const {
         }
         return world_ ? world_->findByPath(ref) : nullptr;
     }
-    if (!root_) return nullptr;
+    if (!root_) return liveScene_ && world_ ? world_->findByPath(ref) : nullptr;
     std::string_view path(ref);
     std::size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+
 namespace sky::data {
 namespace {
 
@@ -75,14 +76,12 @@ bool AssetLibrary::assetExists(std::string_view relative) const {
     return found;
 }
 
-bool AssetLibrary::loadFile(const std::filesystem::path& path, Json& out, std::string& error) const {
+bool AssetLibrary::readText(const std::filesystem::path& path, std::string& text, std::string& error) const {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path.string() + ": cannot be read";
         return false;
     }
-    // The whole file in one string, parsed where it lies.
-    std::string text;
     in.seekg(0, std::ios::end);
     std::streamoff size = in.tellg();
     in.seekg(0, std::ios::beg);
@@ -95,6 +94,13 @@ bool AssetLibrary::loadFile(const std::filesystem::path& path, Json& out, std::s
         ss << in.rdbuf();
         text = ss.str();
     }
+    return true;
+}
+
+bool AssetLibrary::loadFile(const std::filesystem::path& path, Json& out, std::string& error) const {
+    // The whole file in one string, parsed where it lies.
+    std::string text;
+    if (!readText(path, text, error)) return false;
     try {
         out = Json::parse(text);
     } catch (const Json::parse_error& e) {
@@ -204,6 +210,160 @@ std::string AssetLibrary::templateCycle(const std::string& name) const {
     return cycle + " \u2192 " + name;
 }
 
+// A level placed inactive: what its placement and its file add to the placeholder, built
+// when first needed, and the ids the build will give what it makes (taken when the
+// placeholder was made, as if it had been built then).
+class AssetLibrary::DeferredLevel : public PendingContent {
+public:
+    DeferredLevel(AssetLibrary& library, std::string name, Json components, std::string file,
+                  std::string pointer, int depth)
+        : library(library), name(std::move(name)), components(std::move(components)),
+          file(std::move(file)), pointer(std::move(pointer)), depth(depth) {}
+    ~DeferredLevel() override {
+        // Ids the build did not take go back in the order destroying the built tree would
+        // have given them back.
+        for (std::uint32_t n : destroyOrder) {
+            if (n == 0 || n - 1 < ids.used) continue;
+            ObjectRegistry::retire(ids.ids[n - 1]);
+        }
+    }
+    void build(SceneObject& object) override { library.buildDeferred(object, *this); }
+
+    AssetLibrary& library;
+    std::string name;      // the level file, without folder and extension
+    Json components;       // the placement's own components (null when none)
+    std::string file;      // the scene file that places it, and where, for messages
+    std::string pointer;
+    int depth;             // the nesting depth of the file's root object
+    ReservedIds ids;       // for things 1.. of the tree's shape (0 is the placeholder)
+    std::vector<std::uint32_t> destroyOrder;
+};
+
+struct AssetLibrary::Outline : FileOutline {};
+
+namespace {
+
+bool namesAnId(const Json& j) {
+    if (j.is_string()) return j.get_ref<const std::string&>().starts_with('#');
+    if (j.is_structured()) {
+        for (const auto& v : j) {
+            if (namesAnId(v)) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+AssetLibrary::~AssetLibrary() = default;
+
+void AssetLibrary::leaveParsedFilesToExit() {
+    static auto* left = new std::vector<std::map<std::string, Json, std::less<>>>();
+    left->push_back(std::move(templates_));
+    left->push_back(std::move(scenes_));
+    templates_.clear();
+    scenes_.clear();
+}
+
+const TreeShape* AssetLibrary::templateShape(const std::string& name) {
+    if (auto it = shapes_.find(name); it != shapes_.end()) return it->second ? &*it->second : nullptr;
+    shapes_.emplace(name, std::nullopt);  // a template met again while read is a cycle: unknown
+    std::string rel = "templates/" + name + ".json";
+    if (!assetExists(rel)) rel = "levels/" + name + ".json";
+    std::optional<FileOutline> outline = readOutline(rel);
+    auto& slot = shapes_[name];
+    if (outline) slot = std::move(outline->shape);
+    return slot ? &*slot : nullptr;
+}
+
+std::optional<FileOutline> AssetLibrary::readOutline(const std::string& rel) {
+    std::string text, err;
+    if (!assetExists(rel) || !readText(resolve(rel), text, err)) return std::nullopt;
+    ShapeSources sources{[this](const std::string& n) { return templateShape(n); },
+                         [](std::string_view type) { return Registry::instance().find(type) != nullptr; }};
+    return readFileOutline(text, sources);
+}
+
+const AssetLibrary::Outline* AssetLibrary::deferrableOutline(const Json& node, const std::string& name) {
+    if (!node.contains("active") || node["active"] != false || node.contains("children")) return nullptr;
+    if (node.contains("components") && (!node["components"].is_array() || namesAnId(node["components"])))
+        return nullptr;
+    auto it = outlines_.find(name);
+    if (it == outlines_.end()) {
+        std::unique_ptr<Outline> outline;
+        if (!assetExists("templates/" + name + ".json") && !shapes_.count(name)) {
+            shapes_.emplace(name, std::nullopt);  // as in templateShape: a cycle is unknown
+            if (auto read = readOutline("levels/" + name + ".json")) {
+                shapes_[name] = read->shape;
+                if (!read->head.contains("template")) outline.reset(new Outline{std::move(*read)});
+            }
+        }
+        it = outlines_.emplace(name, std::move(outline)).first;
+    }
+    return it->second.get();
+}
+
+void AssetLibrary::buildDeferred(SceneObject& obj, DeferredLevel& level) {
+    World& world = obj.world();
+    const std::string where = level.file + ": " + (level.pointer.empty() ? "/" : level.pointer);
+    if (std::string cycle = templateCycle(level.name); !cycle.empty()) {
+        log::error(where + ": templates include each other: " + cycle);
+        return;
+    }
+    const Json* tree = templateTree(level.name);
+    if (!tree) {
+        log::error(where + ": '" + obj.name() + "' is left empty: no usable template named '" + level.name + "'");
+        return;
+    }
+    // The file's tree in its own context, as when it is built at once. Built while the scene
+    // that places it loads (a path of that scene's file reaching into it), it joins that
+    // build: "/paths" resolve in the file first, fix-ups and errors go to the file's. Built
+    // later, its "/paths" are looked up in the live scene, which is the scene it was placed in.
+    auto sub = std::make_shared<LoadContext>("template " + level.name);
+    configure(*sub);
+    sub->setWorld(&world);
+    sub->setRoot(&obj);
+    if (loading_) sub->setParent(loading_);
+    ObjectRegistry::UseReserved reservedIds(level.ids);
+    try {
+        BuildingTemplate guard(building_, level.name);
+        if (tree->contains("id") && (*tree)["id"].is_string()) sub->addId((*tree)["id"].get<std::string>(), obj);
+        if (tree->contains("components")) buildComponents(obj, (*tree)["components"], *sub, "/components");
+        buildChildren(world, obj, *tree, *sub, "", level.depth);
+    } catch (const Json::exception& e) {
+        sub->error("", std::string("unexpected value: ") + e.what());
+    }
+    // The placement's own components: during the load in the file's context, as when built
+    // at once; later in a context of that file whose paths are looked up in the live scene.
+    auto placement = std::make_shared<LoadContext>(level.file);
+    configure(*placement);
+    placement->setWorld(&world);
+    placement->resolveInLiveScene();
+    LoadContext& owner = loading_ ? *loading_ : *placement;
+    try {
+        if (!level.components.is_null()) buildComponents(obj, level.components, owner, level.pointer + "/components");
+    } catch (const Json::exception& e) {
+        owner.error(level.pointer, std::string("unexpected value: ") + e.what());
+    }
+    auto finish = [sub, placement, where, pointer = level.pointer](LoadContext* file) {
+        sub->runFixups();
+        placement->runFixups();
+        for (const auto& e : sub->errors()) {
+            if (file) {
+                file->error(pointer, e);
+            } else {
+                log::error(where + ": " + e);
+            }
+        }
+        for (const auto& e : placement->errors()) log::error(e);
+    };
+    if (loading_) {
+        loading_->defer([finish, file = loading_] { finish(file); });
+    } else {
+        finish(nullptr);
+    }
+}
+
 SceneObject* AssetLibrary::buildTree(World& world, const Json& node, LoadContext& ctx,
                                      const std::string& pointer, int depth) {
     try {
@@ -226,6 +386,7 @@ SceneObject* AssetLibrary::buildNode(World& world, const Json& node, LoadContext
         return nullptr;
     }
     SceneObject* obj = nullptr;
+    bool deferred = false;
     if (node.contains("template")) {
         const Json& t = node["template"];
         if (!t.is_string()) {
@@ -237,7 +398,9 @@ SceneObject* AssetLibrary::buildNode(World& world, const Json& node, LoadContext
             ctx.error(pointer + "/template", "templates include each other: " + cycle);
             return nullptr;
         }
-        const Json* tree = templateTree(name);
+        const Outline* outline = deferLevels_ ? deferrableOutline(node, name) : nullptr;
+        const Json* head = outline ? &outline->head : nullptr;
+        const Json* tree = head ? head : templateTree(name);
         if (!tree) {
             ctx.error(pointer + "/template", "no usable template named '" + name + "'");
             return nullptr;
@@ -268,6 +431,23 @@ SceneObject* AssetLibrary::buildNode(World& world, const Json& node, LoadContext
             sub->runFixups();
             for (const auto& e : sub->errors()) ctx.error(pointer, e);
         });
+        if (head) {
+            // Only the file's root values are built; the rest waits for the level to be used.
+            Json components = node.contains("components") ? node["components"] : Json();
+            auto level = std::make_unique<DeferredLevel>(*this, name, std::move(components), ctx.file(),
+                                                         pointer, depth + 1);
+            std::uint32_t placed = 0;  // the placement's own components come after the file's tree
+            for (const auto& c : level->components) {
+                placed += c.is_object() && c.contains("type") && c["type"].is_string() &&
+                          Registry::instance().find(c["type"].get<std::string>());
+            }
+            TreeShape shape = outline->shape;
+            for (std::uint32_t c = 0; c < placed; ++c) shape.components.push_back(shape.count++);
+            for (std::uint32_t n = 1; n < shape.count; ++n) level->ids.ids.push_back(ObjectRegistry::reserve());
+            level->destroyOrder = shape.destroyOrder();
+            obj->deferContent(std::move(level));
+            deferred = true;
+        }
     } else {
         obj = &world.createDetached("Object");  // the name (checked below) is set then
     }
@@ -298,22 +478,9 @@ SceneObject* AssetLibrary::buildNode(World& world, const Json& node, LoadContext
     if (readVec3(node, "position", v, ctx, pointer)) obj->transform().setLocalPosition(v);
     if (readVec3(node, "rotation", v, ctx, pointer)) obj->transform().setLocalEulerDegrees(v);
     if (readVec3(node, "scale", v, ctx, pointer)) obj->transform().setLocalScale(v);
-    if (node.contains("components")) buildComponents(*obj, node["components"], ctx, pointer + "/components");
-    if (node.contains("children")) {
-        const Json& ch = node["children"];
-        if (!ch.is_array()) {
-            ctx.error(pointer + "/children", "expected a list of objects");
-        } else {
-            std::string child = pointer + "/children/";  // reused for each child's pointer
-            const std::size_t base = child.size();
-            for (std::size_t i = 0; i < ch.size(); ++i) {
-                child.resize(base);
-                child += std::to_string(i);
-                SceneObject* c = buildTree(world, ch[i], ctx, child, depth + 1);
-                if (c) c->setParent(obj);
-            }
-        }
-    }
+    if (node.contains("components") && !deferred)
+        buildComponents(*obj, node["components"], ctx, pointer + "/components");
+    buildChildren(world, *obj, node, ctx, pointer, depth);
     for (auto it = node.begin(); it != node.end(); ++it) {
         static const char* known[] = {"components", "children", "template", "name", "tag", "id", "active",
                                       "keep", "position", "rotation", "scale", "comment"};
@@ -322,6 +489,24 @@ SceneObject* AssetLibrary::buildNode(World& world, const Json& node, LoadContext
         if (!ok) ctx.error(pointer + "/" + it.key(), "unknown key '" + it.key() + "' on an object");
     }
     return obj;
+}
+
+void AssetLibrary::buildChildren(World& world, SceneObject& obj, const Json& node, LoadContext& ctx,
+                                 const std::string& pointer, int depth) {
+    if (!node.contains("children")) return;
+    const Json& ch = node["children"];
+    if (!ch.is_array()) {
+        ctx.error(pointer + "/children", "expected a list of objects");
+        return;
+    }
+    std::string child = pointer + "/children/";  // reused for each child's pointer
+    const std::size_t base = child.size();
+    for (std::size_t i = 0; i < ch.size(); ++i) {
+        child.resize(base);
+        child += std::to_string(i);
+        SceneObject* c = buildTree(world, ch[i], ctx, child, depth + 1);
+        if (c) c->setParent(&obj);
+    }
 }
 
 SceneObject* AssetLibrary::instantiate(World& world, const TemplateRef& ref, const glm::vec3& pos,
@@ -427,6 +612,13 @@ bool AssetLibrary::loadScene(World& world, int index) {
     // Build every root detached under a temporary holder, resolve references, then attach
     // the roots in order so created events run on a complete tree.
     SceneObject& holder = world.createDetached("__file_root__");
+    struct Loading {
+        AssetLibrary& library;
+        ~Loading() {
+            library.loading_ = nullptr;
+        }
+    } loading{*this};
+    loading_ = &ctx;
     const Json& objs = j["objects"];
     for (std::size_t i = 0; i < objs.size(); ++i) {
         SceneObject* o = buildTree(world, objs[i], ctx, "/objects/" + std::to_string(i));
@@ -434,6 +626,7 @@ bool AssetLibrary::loadScene(World& world, int index) {
     }
     ctx.setRoot(&holder);
     ctx.runFixups();
+    loading_ = nullptr;
     for (const auto& e : ctx.errors()) log::error(e);
     for (auto* o : std::vector<SceneObject*>(holder.children())) world.attach(*o, nullptr);
     world.destroy(holder);
@@ -445,6 +638,13 @@ void AssetLibrary::addChecker(Checker checker) { checkers().push_back(std::move(
 
 std::vector<std::string> AssetLibrary::checkAll() {
     std::vector<std::string> errors;
+    // Every level is built and checked, whether or not a scene would leave it for later.
+    struct BuildAtOnce {
+        bool& defer;
+        bool saved;
+        ~BuildAtOnce() { defer = saved; }
+    } buildAtOnce{deferLevels_, deferLevels_};
+    deferLevels_ = false;
     log::startCapture();
     auto files = sceneFiles();
     if (files.empty()) errors.push_back("scenes/scenes.json: /scenes: no scenes listed");

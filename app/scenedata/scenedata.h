@@ -14,10 +14,12 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/scenedata/file_outline.h"
 #include "app/scenedata/registry.h"
 
 namespace sky::data {
@@ -26,6 +28,7 @@ class AssetLibrary {
 public:
     /// The asset folder (the one holding scenes/, templates/, levels/...).
     explicit AssetLibrary(std::filesystem::path root);
+    ~AssetLibrary();
 
     const std::filesystem::path& root() const { return root_; }
     /// A path from data, kept inside the asset folder; empty when it would leave it.
@@ -42,6 +45,18 @@ public:
     /// level in it come to several times their size on disk, and a template the running scene
     /// instantiates later is read again once and kept until the next load.
     void keepParsedTemplates(bool keep) { keepParsedTemplates_ = keep; }
+    /// For a program about to end: the parsed files are left to the end of the process, which
+    /// takes their memory back at once, instead of being freed node by node (a tenth of a
+    /// headless level run). They stay reachable, so leak checkers see them as in use.
+    void leaveParsedFilesToExit();
+
+    /// Whether an inactive placement of a level file (levels/<name>.json) is built only when
+    /// it first goes live or something asks for its children or components (the default; see
+    /// PendingContent). Until then it holds its name, tag, activity and transform, read from
+    /// the top of the file. The gameplay scene places every level and runs one, so only that
+    /// one is parsed and built. A placement that has children of its own or whose components
+    /// name "#ids" of its file is built at once, as is everything when this is off.
+    void deferInactiveLevels(bool defer) { deferLevels_ = defer; }
 
     /// Scene files by build index, from scenes/scenes.json.
     std::vector<std::string> sceneFiles() const;
@@ -74,7 +89,19 @@ public:
     void setScratchSetup(ScratchSetup setup) { scratchSetup_ = std::move(setup); }
 
 private:
+    class DeferredLevel;
+    bool readText(const std::filesystem::path& path, std::string& text, std::string& error) const;
     bool loadFile(const std::filesystem::path& path, Json& out, std::string& error) const;
+    struct Outline;
+    /// What a level file placed by `node` is outlined by, when the placement may be left
+    /// unbuilt; nullptr when it is to be built at once.
+    const Outline* deferrableOutline(const Json& node, const std::string& name);
+    /// The tree a template's build makes (see TreeShape); nullptr when it cannot be told.
+    const TreeShape* templateShape(const std::string& name);
+    std::optional<FileOutline> readOutline(const std::string& relative);
+    void buildDeferred(SceneObject& obj, DeferredLevel& level);
+    void buildChildren(World& world, SceneObject& obj, const Json& node, LoadContext& ctx,
+                       const std::string& pointer, int depth);
     void configure(LoadContext& ctx) const;
     SceneObject* buildNode(World& world, const Json& node, LoadContext& ctx, const std::string& pointer,
                            int depth);
@@ -100,6 +127,14 @@ private:
     // Asset names found to exist (a scene load asks for the same mesh names many times).
     mutable std::set<std::string, std::less<>> existing_;
     bool keepParsedTemplates_ = true;
+    bool deferLevels_ = true;
+    // The scene file being loaded: a level built while the file's references are resolved
+    // belongs to that file's build, its errors to that file's list.
+    LoadContext* loading_ = nullptr;
+    // Level files' root values and tree shapes (null: not plainly readable), and the shapes
+    // of the templates they place, read once each.
+    std::map<std::string, std::unique_ptr<Outline>, std::less<>> outlines_;
+    std::map<std::string, std::optional<TreeShape>, std::less<>> shapes_;
     std::map<std::string, std::string, std::less<>> brokenTemplates_;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "app/scenedata/scenedata.h"
 
@@ -340,6 +341,267 @@ TEST_F(AssetDir, OperationsAreCalledByNameWithTypeChecks) {
     EXPECT_EQ(p.calls, 1);
     EXPECT_EQ(p.lastArg, 3);
     EXPECT_EQ(data::readField(p, "number"), 0);
+}
+
+// --- levels left unbuilt until they are used -------------------------------------------------
+
+// One line per object: its place, name, activity, position and components with their
+// references, children in order. Two builds of a scene that print the same are the same.
+std::string dump(const SceneObject& o, const std::string& indent = "") {
+    auto pathOf = [](const SceneObject* t) {
+        std::string p;
+        for (; t; t = t->parent()) p = "/" + t->name() + p;
+        return p.empty() ? std::string("(none)") : p;
+    };
+    const glm::vec3 at = o.transform().localPosition();
+    std::string out = indent + o.name() + " tag=" + o.tag() + " self=" + std::to_string(o.activeSelf()) +
+                      " live=" + std::to_string(o.activeInHierarchy()) + " at=" + std::to_string(at.x) + "," +
+                      std::to_string(at.y) + "," + std::to_string(at.z);
+    for (const auto& c : o.components()) {
+        out += std::string(" [") + std::string(c->typeName());
+        if (auto* p = SceneObject::as<Probe>(*c)) {
+            out += " n=" + std::to_string(p->number) + " other=" + pathOf(p->other.get()) +
+                   " peer=" + pathOf(p->peer ? &p->peer->object() : nullptr);
+        }
+        out += "]";
+    }
+    out += "\n";
+    for (auto* ch : o.children()) out += dump(*ch, indent + "  ");
+    return out;
+}
+
+class LevelFiles : public AssetDir {
+protected:
+    void SetUp() override {
+        AssetDir::SetUp();
+        std::filesystem::create_directories(root / "levels");
+        write("templates/prop.json", R"({"name": "Prop", "components": [{"type": "Probe", "number": 7}]})");
+        // A level whose root has its own values, components and children, a nested template,
+        // ids and paths of its own and a path into the scene it is placed in.
+        // (A template's own paths start at its root under the name the scene gives it.)
+        write("levels/lvl.json", R"({"name": "Lvl", "position": [1, 2, 3], "active": true,
+          "components": [{"type": "Probe", "number": 1, "other": "#start", "peer": "Level_1/Rings/Ring"}],
+          "children": [
+            {"name": "StartPoint", "id": "start", "position": [0, 5, 0]},
+            {"name": "Rings", "tag": "Group", "children": [
+              {"name": "Ring", "components": [{"type": "Probe", "number": 2, "other": "/Hud/Timer"}]},
+              {"template": "prop", "position": [4, 0, 0]}]}]})");
+        write("scenes/main.json", R"({"objects": [
+          {"name": "Hud", "children": [{"name": "Timer"}]},
+          {"name": "Levels", "children": [
+            {"template": "lvl", "name": "Level_1", "active": false,
+             "components": [{"type": "Probe", "number": 3, "other": "/Hud/Timer", "peer": "Levels/Level_1/Rings/Ring"}]}]}
+        ]})");
+    }
+};
+
+TEST_F(LevelFiles, AnInactiveLevelIsBuiltWhenItGoesLiveExactlyAsWhenBuiltAtOnce) {
+    data::AssetLibrary eagerLib(root), lazyLib(root);
+    eagerLib.deferInactiveLevels(false);
+    World eager, lazy;
+    eager.provide(&eagerLib);
+    lazy.provide(&lazyLib);
+    ASSERT_TRUE(eagerLib.loadScene(eager, 0));
+    ASSERT_TRUE(lazyLib.loadScene(lazy, 0));
+    SceneObject* level = lazy.findByPath("Levels/Level_1");
+    ASSERT_NE(level, nullptr);
+    // Unbuilt: the placeholder has the level's name, activity and transform, and the scene's
+    // walks do not see inside it.
+    EXPECT_TRUE(level->contentPending());
+    EXPECT_FALSE(level->activeSelf());
+    EXPECT_EQ(level->transform().localPosition(), glm::vec3(1, 2, 3));
+    EXPECT_TRUE(lazy.findComponents<Probe>(true).empty());
+    EXPECT_EQ(eager.findComponents<Probe>(true).size(), 4u);
+    EXPECT_FALSE(eager.findByPath("Levels/Level_1")->contentPending());
+
+    eager.findByPath("Levels/Level_1")->setActive(true);
+    level->setActive(true);
+    EXPECT_FALSE(level->contentPending());
+    EXPECT_TRUE(level->activeInHierarchy());
+    const std::string built = dump(*lazy.findByPath("Levels"));
+    EXPECT_EQ(built, dump(*eager.findByPath("Levels")));
+    // The references really point somewhere: inside the level, into the scene, and the
+    // placement's own into the level.
+    EXPECT_NE(built.find("n=1 other=/Levels/Level_1/StartPoint peer=/Levels/Level_1/Rings/Ring"), std::string::npos);
+    EXPECT_NE(built.find("n=2 other=/Hud/Timer"), std::string::npos);
+    EXPECT_NE(built.find("n=3 other=/Hud/Timer peer=/Levels/Level_1/Rings/Ring"), std::string::npos);
+    EXPECT_EQ(lazy.findComponents<Probe>().size(), 4u);
+}
+
+TEST_F(LevelFiles, LookingInsideAnInactiveLevelBuildsItAndLeavesItInactive) {
+    using Look = std::function<bool(World&)>;
+    const std::vector<std::pair<const char*, Look>> looks = {
+        {"a path into it", [](World& w) { return w.findByPath("Levels/Level_1/StartPoint") != nullptr; }},
+        {"its children", [](World& w) { return w.findByPath("Levels/Level_1")->childCount() == 2; }},
+        {"its components", [](World& w) { return w.findByPath("Levels/Level_1")->component<Probe>() != nullptr; }},
+        {"a child added", [](World& w) {
+             w.createObject("Extra", w.findByPath("Levels/Level_1"));
+             return w.findByPath("Levels/Level_1")->child(2).name() == "Extra";
+         }},
+    };
+    for (const auto& [what, look] : looks) {
+        SCOPED_TRACE(what);
+        data::AssetLibrary lib(root);
+        World w;
+        w.provide(&lib);
+        ASSERT_TRUE(lib.loadScene(w, 0));
+        EXPECT_TRUE(w.findByPath("Levels/Level_1")->contentPending());
+        EXPECT_TRUE(look(w));
+        SceneObject* level = w.findByPath("Levels/Level_1");
+        EXPECT_FALSE(level->contentPending());
+        EXPECT_FALSE(level->activeInHierarchy());
+        EXPECT_TRUE(w.findComponents<Probe>().empty());
+        EXPECT_EQ(w.findComponents<Probe>(true).size(), 4u);
+    }
+}
+
+TEST_F(LevelFiles, ABrokenLevelIsReportedWhenItIsBuiltAndTheSceneGoesOn) {
+    // The top of the file reads well, the tree below it does not.
+    write("levels/lvl.json", R"({"name": "Lvl", "active": true, "children": [{"name": "A", "position": [1,, 2]}]})");
+    data::AssetLibrary lib(root);
+    World w;
+    w.provide(&lib);
+    ASSERT_TRUE(lib.loadScene(w, 0));
+    log::startCapture();
+    SceneObject* level = w.findByPath("Levels/Level_1");
+    level->setActive(true);
+    auto errors = log::captured(log::Level::Error);
+    log::stopCapture();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.front().find("lvl.json: not valid JSON"), std::string::npos) << errors.front();
+    bool named = false;
+    for (const auto& e : errors) named = named || e.find("'Level_1' is left empty") != std::string::npos;
+    EXPECT_TRUE(named);
+    // The placeholder is there and live, empty; the rest of the scene is untouched.
+    EXPECT_TRUE(level->activeInHierarchy());
+    EXPECT_EQ(level->childCount(), 0u);
+    EXPECT_NE(w.findByPath("Hud/Timer"), nullptr);
+    // The checker builds every level at once and finds the fault without activating anything.
+    data::AssetLibrary fresh(root);
+    auto found = fresh.checkAll();
+    bool checked = false;
+    for (const auto& e : found) checked = checked || e.find("lvl.json: not valid JSON") != std::string::npos;
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(LevelFiles, ErrorsInsideADeferredLevelNameThePlacementAndThePlace) {
+    write("levels/lvl.json", R"({"name": "Lvl", "children": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+    data::AssetLibrary lib(root);
+    World w;
+    w.provide(&lib);
+    ASSERT_TRUE(lib.loadScene(w, 0));
+    log::startCapture();
+    w.findByPath("Levels/Level_1")->setActive(true);
+    EXPECT_TRUE(log::capturedContains(
+        "scenes/main.json: /objects/1/children/0: template lvl: /children/0/components/0/type: unknown component type 'Nope'"));
+    log::stopCapture();
+    EXPECT_NE(w.findByPath("Levels/Level_1/A"), nullptr);
+}
+
+// The ids a run hands out, relative to a pool with no free slots: a fresh slot has generation
+// 1, a reused one more, so reserving until a fresh one comes empties the free list.
+struct IdTrace {
+    std::vector<ObjectId> held;
+    ObjectId base;
+    IdTrace() {
+        do held.push_back(base = ObjectRegistry::reserve());
+        while (base.generation != 1);
+    }
+    ~IdTrace() {
+        for (auto it = held.rbegin(); it != held.rend(); ++it) ObjectRegistry::retire(*it);
+    }
+    std::string of(const Identified& thing) const {
+        return std::to_string(int(thing.id().index) - int(base.index)) + "." + std::to_string(thing.id().generation);
+    }
+};
+
+TEST_F(LevelFiles, ALevelBuiltLaterHasTheIdsItWouldHaveHadBuiltAtOnce) {
+    // Things kept by id (the physics world orders new colliders by it) then come in the same
+    // order. Traced: what a load, a later object, the level's build and the reuse of the
+    // slots of a destroyed level (built or not) hand out.
+    auto run = [this](bool defer, bool activate) {
+        IdTrace trace;
+        std::string out;
+        {
+            data::AssetLibrary lib(root);
+            lib.deferInactiveLevels(defer);
+            World w;
+            w.provide(&lib);
+            EXPECT_TRUE(lib.loadScene(w, 0));
+            out += "later " + trace.of(w.createObject("Later")) + "\n";
+            SceneObject* level = w.findByPath("Levels/Level_1");
+            if (activate) {
+                level->setActive(true);
+                w.forEachObject([&](SceneObject& o) {
+                    out += o.name() + " " + trace.of(o);
+                    for (const auto& c : o.components()) out += " " + trace.of(*c);
+                    out += "\n";
+                });
+            }
+            w.destroy(*level);
+            for (int i = 0; i < 6; ++i) out += "reused " + trace.of(w.createObject("New")) + "\n";
+        }
+        return out;
+    };
+    for (const bool activate : {true, false}) {
+        SCOPED_TRACE(activate ? "built" : "never built");
+        const std::string eager = run(false, activate);
+        EXPECT_EQ(run(true, activate), eager);
+        if (activate) {
+            EXPECT_NE(eager.find("Ring "), std::string::npos) << eager;
+        }
+    }
+}
+
+TEST(FileOutline, TheRootsOwnValuesAreReadAndTheTreeSkipped) {
+    struct Case {
+        const char* text;
+        const char* head;  // nullptr: not plainly readable
+    };
+    const Case cases[] = {
+        {R"({"name": "L", "children": [{"a": "]}\"{["}, {"b": [1, 2]}], "active": false, "position": [1, 2, 3]})",
+         R"({"active":false,"name":"L","position":[1,2,3]})"},
+        {R"(  {"components": [], "x": {"y": [true, null]}}  )", R"({"x":{"y":[true,null]}})"},
+        {R"({})", R"({})"},
+        {R"({"name": "L", "children": [1, 2})", nullptr},        // brackets of the wrong kind
+        {R"({"name": "L", "children": ["open])", nullptr},       // a text never closed
+        {R"({"name": "L"} trailing)", nullptr},
+        {R"({"na\"me": "L"})", nullptr},                          // an escaped key
+        {R"({"name": tru, "children": []})", nullptr},           // a kept value that does not parse
+        {R"({"template": "nowhere"})", nullptr},                 // a template of unknown shape
+        {R"([1, 2])", nullptr},
+    };
+    data::ShapeSources sources{[](const std::string&) -> const data::TreeShape* { return nullptr; },
+                               [](std::string_view) { return true; }};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto outline = data::readFileOutline(c.text, sources);
+        if (!c.head) {
+            EXPECT_FALSE(outline.has_value());
+        } else {
+            ASSERT_TRUE(outline.has_value());
+            EXPECT_EQ(outline->head.dump(), c.head);
+        }
+    }
+}
+
+TEST(FileOutline, TheShapeNumbersWhatABuildMakesInItsOrder) {
+    // A placed template's tree comes first, then the object's own components (those of a known
+    // type), then its children; destroying ends children first, then components, the object.
+    data::TreeShape prop;  // a template: root 0 with one component 1
+    prop.count = 2;
+    prop.components = {1};
+    data::ShapeSources sources{[&](const std::string& n) { return n == "prop" ? &prop : nullptr; },
+                               [](std::string_view type) { return type != "Unknown"; }};
+    auto outline = data::readFileOutline(R"({"children": [
+        {"template": "prop", "components": [{"type": "A"}, {"type": "Unknown"}]},
+        {"name": "B", "children": [{"name": "C"}], "components": [{"x": 1, "type": "A"}]}],
+      "components": [{"type": "A"}]})", sources);
+    ASSERT_TRUE(outline.has_value());
+    // 0 root, 1 its component, 2 prop's root, 3 prop's component, 4 the placement's own
+    // component, 5 B, 6 B's component, 7 C.
+    EXPECT_EQ(outline->shape.count, 8u);
+    EXPECT_EQ(outline->shape.destroyOrder(), (std::vector<std::uint32_t>{3, 4, 2, 7, 6, 5, 1, 0}));
 }
 
 }  // namespace
