@@ -118,8 +118,7 @@ void GlRenderer::drawUi(const FrameDesc& frame) {
             glDisable(GL_SCISSOR_TEST);
         }
         // The cheapest program that can draw everything in the batch.
-        const GlProgram& program =
-            uiPrograms_[b.flat ? 3 : b.radial ? 2 : b.texture == UiTexture::None ? 0 : 1];
+        const GlProgram& program = uiPrograms_[b.radial ? 2 : b.texture == UiTexture::None ? 0 : 1];
         if (&program != current) {
             program.use();
             current = &program;

@@ -59,8 +59,7 @@ private:
     GlProgram vertexLitPrograms_[kVertexLitKinds];
     bool vertexLitFailed_ = false;  ///< they would not build: per-pixel lighting instead
     GlProgram& meshProgram(Shading shading);
-    /// Shapes only, with textures, with radial fill, the flat insides of shapes.
-    static constexpr int kUiKinds = 4;
+    static constexpr int kUiKinds = 3;       ///< shapes only, with textures, with radial fill
     GlProgram uiPrograms_[kUiKinds];
     GlProgram shadowProgram_, skyProgram_, particleProgram_;
     std::vector<GpuMesh> gpuMeshes_;  ///< index = backend id - 1

@@ -390,12 +390,8 @@ float roundedBox(vec2 p, vec2 halfSize, float r) {
 }
 
 // UI_KIND is defined per program variant: 0 rounded rectangles only (no texture), 1 adds
-// images and text, 2 adds radially filled images, 3 fills the insides of shapes, where the
-// edge and the outline are far away, with their colour alone.
+// images and text, 2 adds radially filled images.
 void main() {
-#if UI_KIND == 3
-    fragColour = vec4(vColour.rgb * vColour.a, vColour.a);
-#else
     float d = roundedBox(vLocal, vHalf, vShape.x);
     float outer = clamp(0.5 - d, 0.0, 1.0);
     float inner = vShape.y > 0.0 ? clamp(0.5 - (d + vShape.y), 0.0, 1.0) : outer;
@@ -425,7 +421,6 @@ void main() {
     }
 #endif
     fragColour = c;
-#endif
 }
 )";
 

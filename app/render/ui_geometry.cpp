@@ -17,20 +17,16 @@ class Builder {
 public:
     Builder(UiGeometry& out, float scale) : out_(out), scale_(scale) {}
 
-    void begin(UiTexture tex, TextureHandle image, const Rect& clip, bool flat = false) {
+    void begin(UiTexture tex, TextureHandle image, const Rect& clip) {
         const Rect scissor = clip.w > 0.0f && clip.h > 0.0f ? scaled(clip, scale_) : Rect{};
         // Shapes stay in batches of their own even between textured draws: their program
         // samples no texture, which matters for large panels on software GL, where every
         // pixel of a mixed batch would pay for the texture path.
-        if (!out_.batches.empty() && sameBatch(out_.batches.back(), tex, image, scissor) &&
-            out_.batches.back().flat == flat) {
-            return;
-        }
+        if (!out_.batches.empty() && sameBatch(out_.batches.back(), tex, image, scissor)) return;
         UiBatch b;
         b.texture = tex;
         b.image = image;
         b.scissor = scissor;
-        b.flat = flat;
         b.first = static_cast<std::uint32_t>(out_.vertices.size());
         out_.batches.push_back(b);
     }
@@ -40,96 +36,32 @@ public:
     /// One quad; `pad` grows it (pixels) so anti-aliased edges have room.
     void quad(Rect r, glm::vec4 uv, glm::vec4 top, glm::vec4 bottom, glm::vec4 shape,
               glm::vec4 outline, float pad) {
-        const Quad q = prepare(r, uv, top, bottom, shape, outline, pad);
-        emit(q, q.lo, q.hi);
-    }
-
-    /// A rounded rectangle. A large one is cut in two: the part well inside its edge and
-    /// outline, which is one flat colour and goes to a batch for the plain-fill program, and
-    /// the ring around it, which needs the edge's distance per pixel. Software GL pays per
-    /// pixel for the costlier program, and panels are most of the interface's pixels.
-    void shape(const UiDraw& d, float radius) {
-        const glm::vec4 shapeParams{std::max(radius, 0.0f), std::max(d.outlineWidth, 0.0f),
-                                    static_cast<float>(UiShape::RoundedRect), 0.0f};
-        const Quad q = prepare(d.rect, {0, 0, 1, 1}, d.colour, d.colourBottom, shapeParams,
-                               d.outlineColour, 1.5f);
-        // Inset from the edge at which the coverage and the outline are settled: a
-        // pixel's distance to the edge must exceed the outline's width by more than the
-        // half pixel of anti-aliasing. Where the corners are round, the inner rectangle's
-        // corner must also lie that far inside the corner's circle.
-        const float r = q.shape.x, w = q.shape.y, margin = w + 1.0f;
-        const float inset = r > margin ? r - (r - margin) * 0.70710677f : std::max(r, margin);
-        const glm::vec2 in0 = q.centre - q.half + inset, in1 = q.centre + q.half - inset;
-        const glm::vec2 size = in1 - in0;
-        if (size.x * size.y < kSplitArea || size.x < 8.0f || size.y < 8.0f) {
-            begin(UiTexture::None, {}, d.clip);
-            emit(q, q.lo, q.hi);
-            return;
-        }
-        begin(UiTexture::None, {}, d.clip, true);
-        emit(q, in0, in1);
-        begin(UiTexture::None, {}, d.clip);
-        emit(q, q.lo, {q.hi.x, in0.y});                // above
-        emit(q, {q.lo.x, in1.y}, q.hi);                // below
-        emit(q, {q.lo.x, in0.y}, {in0.x, in1.y});      // left
-        emit(q, {in1.x, in0.y}, {q.hi.x, in1.y});      // right
-    }
-
-private:
-    /// Interior pieces smaller than this (framebuffer pixels) are not worth a draw of
-    /// their own.
-    static constexpr float kSplitArea = 2048.0f;
-
-    /// A quad's shared values, in framebuffer pixels.
-    struct Quad {
-        glm::vec2 centre, half, lo, hi;  ///< lo, hi: the padded quad's corners
-        float pad;
-        glm::vec4 uv, top, bottom, shape, outline;
-    };
-
-    Quad prepare(Rect r, glm::vec4 uv, glm::vec4 top, glm::vec4 bottom, glm::vec4 shape,
-                 glm::vec4 outline, float pad) const {
         r = scaled(r, scale_);
         shape.x *= scale_;
         shape.y *= scale_;
-        Quad q;
-        q.half = glm::vec2(r.w * 0.5f, r.h * 0.5f);
-        q.centre = glm::vec2(r.x, r.y) + q.half;
-        q.lo = q.centre - q.half - pad;
-        q.hi = q.centre + q.half + pad;
-        q.pad = pad;
-        q.uv = uv;
-        q.top = top;
-        q.bottom = bottom;
-        q.shape = shape;
-        q.outline = outline;
-        return q;
-    }
-
-    /// The part of quad `q` between `lo` and `hi`; its values are those the whole quad
-    /// would interpolate there, so pieces of one quad draw the same pixels as the whole.
-    void emit(const Quad& q, glm::vec2 lo, glm::vec2 hi) {
-        const glm::vec2 corners[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+        const glm::vec2 half(r.w * 0.5f, r.h * 0.5f);
+        const glm::vec2 centre(r.x + half.x, r.y + half.y);
+        const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
         UiVertex v[4];
         for (int i = 0; i < 4; ++i) {
-            const glm::vec2 p = corners[i];
-            const glm::vec2 t = (p - q.lo) / glm::max(q.hi - q.lo, glm::vec2(1e-4f));
-            // Stretch the UV across the padding so the inside stays exact; the gradient
-            // runs over the padded quad.
-            const glm::vec2 tp = glm::vec2(0.5f) + (t - 0.5f) * (q.half + q.pad) /
-                                                      glm::max(q.half, glm::vec2(1e-4f));
-            v[i].position = p;
-            v[i].uv = {glm::mix(q.uv.x, q.uv.z, tp.x), glm::mix(q.uv.y, q.uv.w, tp.y)};
-            v[i].colour = glm::mix(q.top, q.bottom, std::clamp(t.y, 0.0f, 1.0f));
-            v[i].local = p - q.centre;
-            v[i].halfSize = q.half;
-            v[i].shape = q.shape;
-            v[i].outline = q.outline;
+            const glm::vec2 local = corners[i] * (half + pad);
+            const glm::vec2 t = (corners[i] * 0.5f + 0.5f);
+            // Stretch the UV and gradient across the padding so the inside stays exact.
+            const glm::vec2 tp = glm::vec2(0.5f) + (t - 0.5f) * (half + pad) /
+                                                      glm::max(half, glm::vec2(1e-4f));
+            v[i].position = centre + local;
+            v[i].uv = {glm::mix(uv.x, uv.z, tp.x), glm::mix(uv.y, uv.w, tp.y)};
+            v[i].colour = glm::mix(top, bottom, std::clamp(tp.y, 0.0f, 1.0f));
+            v[i].local = local;
+            v[i].halfSize = half;
+            v[i].shape = shape;
+            v[i].outline = outline;
         }
         for (int i : {0, 1, 2, 0, 2, 3}) out_.vertices.push_back(v[i]);
         out_.batches.back().count += 6;
     }
 
+private:
     UiGeometry& out_;
     float scale_;
 };
@@ -198,7 +130,12 @@ void buildUiGeometry(const UiList& list, const UiResources& res, float scale, Ui
         if (d.kind != UiDraw::Kind::Text && (d.rect.w <= 0.0f || d.rect.h <= 0.0f)) continue;
         switch (d.kind) {
             case UiDraw::Kind::RoundedRect: {
-                b.shape(d, std::min({d.radius, d.rect.w * 0.5f, d.rect.h * 0.5f}));
+                const float r = std::min({d.radius, d.rect.w * 0.5f, d.rect.h * 0.5f});
+                b.begin(UiTexture::None, {}, d.clip);
+                b.quad(d.rect, {0, 0, 1, 1}, d.colour, d.colourBottom,
+                       {std::max(r, 0.0f), std::max(d.outlineWidth, 0.0f),
+                        static_cast<float>(UiShape::RoundedRect), 0.0f},
+                       d.outlineColour, 1.5f);
                 break;
             }
             case UiDraw::Kind::Image: addImage(b, d, UiTexture::Image, d.uv); break;

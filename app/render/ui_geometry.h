@@ -34,7 +34,6 @@ struct UiBatch {
     std::uint32_t first = 0;  ///< first vertex
     std::uint32_t count = 0;
     bool radial = false;      ///< holds a radially filled image (needs the costlier shader)
-    bool flat = false;        ///< the insides of shapes: one colour each, the cheapest program
 };
 
 struct UiGeometry {

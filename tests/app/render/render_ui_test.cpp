@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-
 #include "app/render/icons.h"
 #include "app/render/ui_geometry.h"
 
@@ -56,14 +53,13 @@ TEST(RenderUi, BatchesSplitOnTextureAndClipAndScaleForHighDpi) {
     UiList list;
     // Shapes and textured draws never share a batch, so shapes get the program without the
     // texture path.
-    // (Small enough to stay whole: large shapes are cut in pieces, tested below.)
-    list.roundedRect({0, 0, 20, 20}, 8, glm::vec4(1.0f));
-    list.roundedRect({0, 0, 24, 24}, 8, glm::vec4(1.0f));    // joins the first
+    list.roundedRect({0, 0, 50, 50}, 8, glm::vec4(1.0f));
+    list.roundedRect({0, 0, 60, 60}, 8, glm::vec4(1.0f));    // joins the first
     list.icon({0, 0, 20, 20}, Icon::Coin, glm::vec4(1.0f));  // a batch of its own
     list.roundedRect({0, 0, 5, 5}, 2, glm::vec4(1.0f));      // and a new shape batch
     list.pushClip({10, 10, 100, 100});
     list.pushClip({50, 0, 200, 40});                          // nested: narrows to the overlap
-    list.roundedRect({60, 0, 20, 20}, 0, glm::vec4(1.0f));
+    list.roundedRect({0, 0, 300, 300}, 0, glm::vec4(1.0f));
     list.popClip();
     list.popClip();
     list.roundedRect({0, 0, 5, 5}, 0, glm::vec4(1.0f));
@@ -82,72 +78,6 @@ TEST(RenderUi, BatchesSplitOnTextureAndClipAndScaleForHighDpi) {
     EXPECT_FLOAT_EQ(s.h, 60.0f);
     EXPECT_EQ(g.batches[4].scissor.w, 0.0f);
     EXPECT_NEAR(extent(g, 4).w, 10.0f + 2 * 1.5f, 1e-3f);  // doubled, plus the edge padding
-}
-
-/// Signed distance to the edge of a rounded box, as the interface's shader computes it.
-float roundedBox(glm::vec2 p, glm::vec2 half, float r) {
-    const glm::vec2 q = glm::abs(p) - half + r;
-    return glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - r;
-}
-
-TEST(RenderUi, LargeShapesDrawTheirInsideFlatAndTheRingAroundItWhole) {
-    struct Case {
-        Rect rect;
-        float radius, outline, scale;
-    } cases[] = {
-        {{100, 50, 300, 80}, 20, 2, 1},   // a panel with an outline
-        {{0, 0, 1280, 50}, 6, 2, 1},      // a banner across the window
-        {{20, 30, 132, 132}, 66, 0, 1},   // a round button: the inside is a square
-        {{10, 10, 90, 40}, 8, 3, 2},      // a high-density screen doubles everything
-    };
-    for (const Case& c : cases) {
-        UiList list;
-        list.panel(c.rect, c.radius, glm::vec4(1, 0, 0, 0.8f), glm::vec4(0, 0, 1, 0.6f),
-                   c.outline, glm::vec4(1.0f));
-        UiGeometry g;
-        buildUiGeometry(list, {}, c.scale, g);
-        ASSERT_EQ(g.batches.size(), 2u);
-        ASSERT_TRUE(g.batches[0].flat);
-        ASSERT_EQ(g.batches[0].count, 6u);
-        EXPECT_FALSE(g.batches[1].flat);
-        EXPECT_EQ(g.batches[1].count, 24u);  // above, below, left and right of it
-
-        // The pieces cover the whole padded quad once: nothing of the shape is lost.
-        const Rect whole = extent(g, 1);
-        const float pad = 1.5f;
-        EXPECT_NEAR(whole.w, c.rect.w * c.scale + 2 * pad, 1e-3f);
-        EXPECT_NEAR(whole.h, c.rect.h * c.scale + 2 * pad, 1e-3f);
-        float area = 0.0f;
-        for (std::size_t v = 0; v < g.vertices.size(); v += 6) {
-            const glm::vec2 d = g.vertices[v + 2].position - g.vertices[v].position;
-            area += std::abs(d.x * d.y);
-        }
-        EXPECT_NEAR(area, whole.w * whole.h, whole.w * whole.h * 1e-5f);
-
-        // Every corner of the flat piece lies where the shader would give the fill colour
-        // alone: fully covered and clear of the outline and its anti-aliased edge.
-        const float r = std::min(c.radius, std::min(c.rect.w, c.rect.h) * 0.5f) * c.scale;
-        for (std::uint32_t v = 0; v < 6; ++v) {
-            const UiVertex& x = g.vertices[g.batches[0].first + v];
-            EXPECT_LE(roundedBox(x.local, x.halfSize, r), -(c.outline * c.scale + 0.5f));
-            // Its values are those the whole quad interpolates there.
-            const float t = (x.position.y - whole.y) / whole.h;
-            const glm::vec4 expected = glm::mix(glm::vec4(1, 0, 0, 0.8f),
-                                                glm::vec4(0, 0, 1, 0.6f), t);
-            EXPECT_NEAR(x.colour.r, expected.r, 1e-4f);
-            EXPECT_NEAR(x.colour.a, expected.a, 1e-4f);
-        }
-    }
-    // Small shapes and thin bars are not worth a second draw.
-    for (const Rect& r : {Rect{0, 0, 40, 40}, Rect{0, 0, 600, 6}}) {
-        UiList list;
-        list.roundedRect(r, 4, glm::vec4(1.0f));
-        UiGeometry g;
-        buildUiGeometry(list, {}, 1.0f, g);
-        ASSERT_EQ(g.batches.size(), 1u);
-        EXPECT_FALSE(g.batches[0].flat);
-        EXPECT_EQ(g.batches[0].count, 6u);
-    }
 }
 
 TEST(RenderUi, TextAlignsAroundItsAnchor) {
