@@ -27,6 +27,9 @@
  *   timed_frames      frames in the timed interval (frames - skip)
  *   wall_s, cpu_s     monotonic and process CPU time from the end of frame `skip` to the end
  *                     of the last frame (cpu_s sums all of the process's threads)
+ *   main_cpu_s        the CPU time of the thread that presents the frames (a game's own
+ *                     thread) over the same interval: the rest of cpu_s is the driver's
+ *                     worker threads (a software rasteriser's)
  *   maxrss_kib        peak resident set size
  *   hook              the outermost entry point that counted the last frame
  *   calls             for each entry point, outermost calls/all calls (nested ones included),
@@ -51,6 +54,8 @@ static double skipMono = -1;  /* end of frame `skip`: the timed interval starts 
 static double skipCpu = -1;
 static double lastMono = -1;
 static double lastCpu = -1;
+static double skipThr = -1; /* the presenting thread at frame `skip` and at the last */
+static double lastThr = -1;
 static long frames;
 static long frameLimit;
 static long skipFrames = 10;
@@ -119,6 +124,7 @@ static void writeLine(void)
     long timed = frames > skipFrames ? frames - skipFrames : 0;
     double wall = timed > 0 ? lastMono - skipMono : 0.0;
     double cpu = timed > 0 ? lastCpu - skipCpu : 0.0;
+    double mainCpu = timed > 0 ? lastThr - skipThr : 0.0;
     double first = firstMono >= 0 ? firstMono - startMono : -1.0;
     double firstCtor = firstMono >= 0 ? firstMono - ctorMono : -1.0;
     const char *tag = getenv("SWAPCOUNT_TAG");
@@ -131,9 +137,10 @@ static void writeLine(void)
     int len = snprintf(line, sizeof line,
                        "tag=%s pid=%ld hook=%s first_frame_s=%.4f ctor_to_first_s=%.4f "
                        "first_frame_cpu_s=%.4f frames=%ld timed_frames=%ld wall_s=%.4f "
-                       "cpu_s=%.4f maxrss_kib=%ld calls=%s\n",
+                       "cpu_s=%.4f main_cpu_s=%.4f maxrss_kib=%ld calls=%s\n",
                        tag != NULL && *tag != '\0' ? tag : "-", (long)getpid(), hookName,
-                       first, firstCtor, firstCpu, frames, timed, wall, cpu, ru.ru_maxrss, calls);
+                       first, firstCtor, firstCpu, frames, timed, wall, cpu, mainCpu, ru.ru_maxrss,
+                       calls);
     const char *out = getenv("SWAPCOUNT_OUT");
     int fd = out != NULL && *out != '\0' ? open(out, O_WRONLY | O_CREAT | O_APPEND, 0644) : 2;
     if (fd >= 0 && len > 0) {
@@ -172,6 +179,7 @@ static void frameDone(int hook)
 {
     double mono = clockSeconds(CLOCK_MONOTONIC);
     double cpu = clockSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    double thr = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
     int stop = 0;
     pthread_mutex_lock(&lock);
     ++frames;
@@ -184,7 +192,9 @@ static void frameDone(int hook)
     if (frames == skipFrames) {
         skipMono = mono;
         skipCpu = cpu;
+        skipThr = thr;
     }
+    lastThr = thr;
     lastMono = mono;
     lastCpu = cpu;
     stop = frameLimit > 0 && frames >= frameLimit;
