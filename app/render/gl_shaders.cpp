@@ -266,9 +266,9 @@ uniform vec3 uCloudShade;
 uniform float uFlash;
 out vec4 fragColour;
 
-// CLOUD_OCTAVES is defined per program variant (0: a flat tint, no noise): a loop bounded by a
-// uniform would be unrolled to its largest count, and software GL would pay for every octave
-// on every pixel.
+// CLOUD_OCTAVES is defined per program variant (0: a flat tint, no noise), so the octave loop
+// has a fixed count: bounded by a uniform, it can be unrolled to its largest count and run
+// under a mask, and software GL would pay for octaves that add nothing.
 #if CLOUD_OCTAVES > 0
 float hash(vec2 p) {
     p = fract(p * vec2(0.1031, 0.1030));
