@@ -107,7 +107,8 @@ bool GlRenderer::init(std::string* error) {
     };
     std::vector<Source> programs = {
         {&shadowProgram_, shaders::kShadowVertex, shaders::kShadowFragment, "shadow", {}},
-        {&skyProgram_, shaders::kSkyVertex, shaders::kSkyFragment, "sky", {}},
+        {&skyProgram_, shaders::kSkyVertex, shaders::kSkyFragment, "sky",
+         skyDefines(quality().cloudOctaves)},
         {&particleProgram_, shaders::kParticleVertex, shaders::kParticleFragment, "particle", {}},
     };
     for (int i = 0; i < kShadingKinds; ++i) {
@@ -128,6 +129,7 @@ bool GlRenderer::init(std::string* error) {
     }
     // Start-up diagnostics: without the driver's shader cache (a first start) this is the
     // largest part of the renderer's start.
+    skyOctaves_ = quality().cloudOctaves;
     const auto built = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - started);
     log::info("renderer: " + std::to_string(programs.size()) + " programs built in " +

@@ -45,6 +45,10 @@ private:
     void drawMeshes(const FrameDesc& frame, const CulledView& view, const ShadowInfo& shadow);
     void drawOne(GlProgram& program, const MeshDraw& draw);
     void ensureShadowMap(int size);
+    /// The sky program for the quality's cloud octaves, built when that count changes; false
+    /// (logged) when it cannot be built.
+    bool ensureSkyProgram();
+    static std::string skyDefines(int cloudOctaves);
 
     // Overlays (gl_overlay.cpp).
     void drawParticles(const CulledView& view);
@@ -62,6 +66,7 @@ private:
     static constexpr int kUiKinds = 3;       ///< shapes only, with textures, with radial fill
     GlProgram uiPrograms_[kUiKinds];
     GlProgram shadowProgram_, skyProgram_, particleProgram_;
+    int skyOctaves_ = -1;  ///< the cloud octaves skyProgram_ was built for
     std::vector<GpuMesh> gpuMeshes_;  ///< index = backend id - 1
     std::vector<std::uint32_t> freeMeshes_;
     GLuint emptyVao_ = 0;

@@ -1,10 +1,13 @@
 // The 3D passes: shadow map, sky, opaque meshes, then transparent meshes and water.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "app/engine/log.h"
 #include "app/render/gl_renderer.h"
+#include "app/render/gl_shaders.h"
 
 namespace sky::gfx {
 namespace {
@@ -118,8 +121,27 @@ GlRenderer::ShadowInfo GlRenderer::drawShadows(const FrameDesc& frame, const Cul
     return info;
 }
 
+std::string GlRenderer::skyDefines(int cloudOctaves) {
+    return "#define CLOUD_OCTAVES " + std::to_string(cloudOctaves) + "\n";
+}
+
+bool GlRenderer::ensureSkyProgram() {
+    const int octaves = quality().cloudOctaves;
+    if (octaves == skyOctaves_) return skyProgram_.id() != 0;
+    skyProgram_.destroy();
+    skyOctaves_ = octaves;
+    std::string why;
+    if (!skyProgram_.build(shaders::kSkyVertex, shaders::kSkyFragment, &why,
+                           skyDefines(octaves))) {
+        log::error("renderer: the sky shader failed, the sky is not drawn: " + why);
+        return false;
+    }
+    return true;
+}
+
 void GlRenderer::drawSky(const FrameDesc& frame, const CulledView& view) {
     const Sky& sky = frame.environment.sky;
+    if (!ensureSkyProgram()) return;
     skyProgram_.use();
     // The sky is drawn around the origin so far-away cameras keep full float precision.
     glm::mat4 rotOnly = view.viewMatrix;
@@ -142,7 +164,6 @@ void GlRenderer::drawSky(const FrameDesc& frame, const CulledView& view) {
                                                   view.view->camera.position.z));
     skyProgram_.set("uCloudLit", sky.cloudLit);
     skyProgram_.set("uCloudShade", sky.cloudShade);
-    skyProgram_.set("uCloudOctaves", quality().cloudOctaves);
     skyProgram_.set("uFlash", std::clamp(sky.flash, 0.0f, 1.0f));
     // Drawn after the opaque meshes at the far plane, so only uncovered pixels pay for it.
     glEnable(GL_DEPTH_TEST);

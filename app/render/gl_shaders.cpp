@@ -263,10 +263,13 @@ uniform vec2 uCloudShape;    // height, scale
 uniform vec2 uCloudOffset;   // wind drift so far, metres
 uniform vec3 uCloudLit;
 uniform vec3 uCloudShade;
-uniform int uCloudOctaves;
 uniform float uFlash;
 out vec4 fragColour;
 
+// CLOUD_OCTAVES is defined per program variant (0: a flat tint, no noise), so the octave loop
+// has a fixed count: bounded by a uniform, it can be unrolled to its largest count and run
+// under a mask, and software GL would pay for octaves that add nothing.
+#if CLOUD_OCTAVES > 0
 float hash(vec2 p) {
     p = fract(p * vec2(0.1031, 0.1030));
     p += dot(p, p.yx + 33.33);
@@ -280,20 +283,21 @@ float noise(vec2 p) {
 }
 float fbm(vec2 p) {
     float s = 0.0, a = 0.5;
-    for (int i = 0; i < 5; ++i) {
-        if (i >= uCloudOctaves) break;
+    for (int i = 0; i < CLOUD_OCTAVES; ++i) {
         s += a * noise(p);
         p = p * 2.03 + vec2(1.7, 9.2);
         a *= 0.5;
     }
-    return s / (1.0 - pow(0.5, float(uCloudOctaves)));
+    return s / (1.0 - exp2(-float(CLOUD_OCTAVES)));
 }
+#endif
 
 void main() {
     vec3 dir = normalize(vRay);
     float up = dir.y;
-    vec3 c = up > 0.0 ? mix(uHorizon, uZenith, pow(up, 0.55))
-                      : mix(uHorizon, uGround, pow(min(-up * 3.0, 1.0), 0.6));
+    // One power for either half of the sky: software GL computes both sides of a choice.
+    float t = pow(up > 0.0 ? up : min(-up * 3.0, 1.0), up > 0.0 ? 0.55 : 0.6);
+    vec3 c = mix(uHorizon, up > 0.0 ? uZenith : uGround, t);
     float sd = dot(dir, uSunDir);
     float glow = max(sd, 0.0);
     glow *= glow;                    // ^2
@@ -304,10 +308,14 @@ void main() {
     if (up > 0.0 && uCloudCover > 0.0) {
         vec2 p = (uCameraPos.xz + dir.xz * (uCloudShape.x / max(up, 0.02)) + uCloudOffset)
                  / (700.0 * uCloudShape.y);
-        float n = uCloudOctaves > 0 ? fbm(p) : 0.5;
         float lo = 1.0 - uCloudCover;
+#if CLOUD_OCTAVES > 0
+        float n = fbm(p);
         float density = smoothstep(lo - 0.08, lo + 0.3, n) * smoothstep(0.0, 0.12, up);
-        if (uCloudOctaves == 0) density = uCloudCover * 0.6 * smoothstep(0.0, 0.12, up);
+#else
+        float n = 0.5;
+        float density = uCloudCover * 0.6 * smoothstep(0.0, 0.12, up);
+#endif
         // Thick parts are darker underneath; one noise lookup keeps this cheap on software GL.
         float shade = clamp(1.25 - density * 0.9 - (n - lo) * 0.8, 0.0, 1.0);
         vec3 cloud = mix(uCloudShade, uCloudLit, shade);

@@ -169,6 +169,62 @@ TEST(RenderSmoke, ShadowsDarkenTheGroundInsideTheMapAndNothingBeyondIt) {
     log::setQuiet(false);
 }
 
+// Broken clouds over a clear sky: with half the sky covered, some parts of the view must be
+// cloud (whiter than the same sky without clouds) and others still open sky. A cloud noise that
+// reads nothing, or one value everywhere, gives no clouds at all or one even veil. Each
+// quality level with cloud noise has a sky program of its own, made when the level changes.
+TEST(RenderSmoke, CloudsAreBrokenPatchesOverTheOpenSky) {
+    log::setQuiet(true);
+    std::string why;
+    std::unique_ptr<Platform> platform = openGlPlatform(&why);
+    if (!platform) GTEST_SKIP() << "no GL context can be made here: " << why;
+    RendererConfig rc;
+    rc.fontDirectory = std::filesystem::path(SKY_ASSET_DIR) / "fonts";
+    std::string error;
+    auto renderer = Renderer::create(rc, &error);
+    ASSERT_TRUE(renderer) << error;
+    const PixelSize size = platform->drawableSize();
+    auto draw = [&](float cover) {
+        FrameDesc frame;
+        frame.environment = environmentPreset(EnvironmentPreset::Day);
+        frame.environment.sky.cloudCover = cover;
+        frame.time = 12.0f;
+        CameraView view;
+        view.camera = Camera::lookAt({30.0f, 2.0f, -40.0f}, {30.0f, 60.0f, -140.0f}, {0, 1, 0},
+                                     60.0f);
+        frame.cameras.assign(1, view);
+        frame.framebufferWidth = size.width;
+        frame.framebufferHeight = size.height;
+        renderer->render(frame);
+        Image image = platform->readPixels();
+        platform->swapBuffers();
+        return image;
+    };
+    log::startCapture();
+    for (int quality : {3, 1, 5}) {
+        renderer->setQuality(quality);
+        const Image clear = draw(0.0f), cloudy = draw(0.5f);
+        ASSERT_EQ(clear.width, cloudy.width);
+        int cloud = 0, open = 0, samples = 0;
+        for (int y = 4; y < size.height - 4; y += 8) {
+            for (int x = 4; x < size.width - 4; x += 8) {
+                const double gain = brightnessAt(cloudy, x, y) - brightnessAt(clear, x, y);
+                if (gain > 12.0) ++cloud;
+                if (std::abs(gain) < 2.0) ++open;
+                ++samples;
+            }
+        }
+        EXPECT_GT(cloud, samples / 10) << "quality " << quality << ": cloud in " << cloud
+                                       << " of " << samples << " places";
+        EXPECT_GT(open, samples / 10) << "quality " << quality << ": open sky in " << open
+                                      << " of " << samples << " places";
+    }
+    EXPECT_TRUE(log::captured(log::Level::Warn).empty())
+        << log::captured(log::Level::Warn).front();
+    log::stopCapture();
+    log::setQuiet(false);
+}
+
 TEST(RenderSmoke, MeshesBeyondSixteenBitIndicesDrawLikeSmallOnes) {
     // Meshes of up to 65,536 vertices go up with 16-bit indices, larger ones with 32-bit; a
     // plane of 301 x 301 vertices and one of 9 x 9 must give the same picture, tilted so that
