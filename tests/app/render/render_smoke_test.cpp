@@ -44,17 +44,26 @@ std::unique_ptr<Platform> openGlPlatform(std::string* why) {
     return nullptr;
 }
 
-TEST(RenderSmoke, DemoSceneDrawsAPictureWithContent) {
-    log::setQuiet(true);
-    std::string why;
-    std::unique_ptr<Platform> platform = openGlPlatform(&why);
-    if (!platform) GTEST_SKIP() << "no GL context can be made here: " << why;
+/// A GL platform and a renderer on it for each test; the test is skipped where no GL context
+/// can be made.
+class RenderSmoke : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log::setQuiet(true);
+        std::string why;
+        platform = openGlPlatform(&why);
+        if (!platform) GTEST_SKIP() << "no GL context can be made here: " << why;
+        RendererConfig rc;
+        rc.fontDirectory = std::filesystem::path(SKY_ASSET_DIR) / "fonts";
+        std::string error;
+        renderer = Renderer::create(rc, &error);
+        ASSERT_TRUE(renderer) << error;
+    }
+    std::unique_ptr<Platform> platform;
+    std::unique_ptr<Renderer> renderer;  // after the platform: its GL objects go first
+};
 
-    RendererConfig rc;
-    rc.fontDirectory = std::filesystem::path(SKY_ASSET_DIR) / "fonts";
-    std::string error;
-    auto renderer = Renderer::create(rc, &error);
-    ASSERT_TRUE(renderer) << error;
+TEST_F(RenderSmoke, DemoSceneDrawsAPictureWithContent) {
     ASSERT_FALSE(renderer->isNull());
 
     demo::DemoScene scene = demo::buildDemoScene(*renderer);
@@ -78,6 +87,7 @@ TEST(RenderSmoke, DemoSceneDrawsAPictureWithContent) {
         EXPECT_LT(renderer->stats().meshesDrawn, renderer->stats().meshesSubmitted);
 
         const auto png = std::filesystem::temp_directory_path() / "sky_render_smoke.png";
+        std::string error;
         ASSERT_TRUE(writePng(png, image, &error)) << error;
         EXPECT_GT(std::filesystem::file_size(png), 10000u);
         std::filesystem::remove(png);
@@ -107,16 +117,7 @@ double brightnessAt(const Image& image, int x, int y) {
 // the map's edge (90 m from its centre): ground under the bar's ends, outside the map, is as
 // bright as the open ground beside it. A lookup that clamped onto the bar's own depth at the
 // edge would stretch its shadow out to both ends.
-TEST(RenderSmoke, ShadowsDarkenTheGroundInsideTheMapAndNothingBeyondIt) {
-    log::setQuiet(true);
-    std::string why;
-    std::unique_ptr<Platform> platform = openGlPlatform(&why);
-    if (!platform) GTEST_SKIP() << "no GL context can be made here: " << why;
-    RendererConfig rc;
-    rc.fontDirectory = std::filesystem::path(SKY_ASSET_DIR) / "fonts";
-    std::string error;
-    auto renderer = Renderer::create(rc, &error);
-    ASSERT_TRUE(renderer) << error;
+TEST_F(RenderSmoke, ShadowsDarkenTheGroundInsideTheMapAndNothingBeyondIt) {
     renderer->setQuality(3);
 
     FrameDesc frame;
@@ -173,16 +174,7 @@ TEST(RenderSmoke, ShadowsDarkenTheGroundInsideTheMapAndNothingBeyondIt) {
 // cloud (whiter than the same sky without clouds) and others still open sky. A cloud noise that
 // reads nothing, or one value everywhere, gives no clouds at all or one even veil. Each
 // quality level with cloud noise has a sky program of its own, made when the level changes.
-TEST(RenderSmoke, CloudsAreBrokenPatchesOverTheOpenSky) {
-    log::setQuiet(true);
-    std::string why;
-    std::unique_ptr<Platform> platform = openGlPlatform(&why);
-    if (!platform) GTEST_SKIP() << "no GL context can be made here: " << why;
-    RendererConfig rc;
-    rc.fontDirectory = std::filesystem::path(SKY_ASSET_DIR) / "fonts";
-    std::string error;
-    auto renderer = Renderer::create(rc, &error);
-    ASSERT_TRUE(renderer) << error;
+TEST_F(RenderSmoke, CloudsAreBrokenPatchesOverTheOpenSky) {
     const PixelSize size = platform->drawableSize();
     auto draw = [&](float cover) {
         FrameDesc frame;
@@ -225,19 +217,10 @@ TEST(RenderSmoke, CloudsAreBrokenPatchesOverTheOpenSky) {
     log::setQuiet(false);
 }
 
-TEST(RenderSmoke, MeshesBeyondSixteenBitIndicesDrawLikeSmallOnes) {
+TEST_F(RenderSmoke, MeshesBeyondSixteenBitIndicesDrawLikeSmallOnes) {
     // Meshes of up to 65,536 vertices go up with 16-bit indices, larger ones with 32-bit; a
     // plane of 301 x 301 vertices and one of 9 x 9 must give the same picture, tilted so that
     // the packed normals' lighting shows too.
-    log::setQuiet(true);
-    std::string why;
-    std::unique_ptr<Platform> platform = openGlPlatform(&why);
-    if (!platform) GTEST_SKIP() << "no GL context can be made here: " << why;
-    RendererConfig rc;
-    rc.fontDirectory = std::filesystem::path(SKY_ASSET_DIR) / "fonts";
-    std::string error;
-    auto renderer = Renderer::create(rc, &error);
-    ASSERT_TRUE(renderer) << error;
     renderer->setQuality(0);
     const PixelSize size = platform->drawableSize();
     auto draw = [&](int cells) {
