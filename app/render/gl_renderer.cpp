@@ -217,13 +217,13 @@ GlProgram& GlRenderer::meshProgram(Shading shading) {
         std::string why;
         const std::string defines =
             "#define SHADING " + std::to_string(kind) + "\n#define VERTEX_LIGHTING 1\n";
-        if (!p.build(shaders::kMeshVertex, shaders::kMeshFragment, &why, defines)) {
+        const bool built = p.build(shaders::kMeshVertex, shaders::kMeshFragment, &why, defines);
+        releaseShaderCompiler();
+        if (!built) {
             log::error("renderer: per-vertex lighting shader failed, lighting per pixel: " + why);
             vertexLitFailed_ = true;
-            releaseShaderCompiler();
             return meshPrograms_[kind];
         }
-        releaseShaderCompiler();
     }
     return p;
 }

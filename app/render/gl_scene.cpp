@@ -131,8 +131,10 @@ bool GlRenderer::ensureSkyProgram() {
     skyProgram_.destroy();
     skyOctaves_ = octaves;
     std::string why;
-    if (!skyProgram_.build(shaders::kSkyVertex, shaders::kSkyFragment, &why,
-                           skyDefines(octaves))) {
+    const bool built = skyProgram_.build(shaders::kSkyVertex, shaders::kSkyFragment, &why,
+                                         skyDefines(octaves));
+    releaseShaderCompiler();  // as after the start's programs
+    if (!built) {
         log::error("renderer: the sky shader failed, the sky is not drawn: " + why);
         return false;
     }

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-
 namespace sky::data {
 namespace {
 
@@ -303,6 +302,13 @@ const AssetLibrary::Outline* AssetLibrary::deferrableOutline(const Json& node, c
     return it->second.get();
 }
 
+void AssetLibrary::dropBuiltLevelFile(const std::string& name) {
+    // A level is placed once in a scene and its parsed file is the largest of all: when
+    // parsed files are not kept it goes as soon as it is built, so the levels of a scene
+    // that holds every level are never parsed all at once. (Its fix-ups keep copies.)
+    if (!keepParsedTemplates_ && !assetExists("templates/" + name + ".json")) templates_.erase(name);
+}
+
 void AssetLibrary::buildDeferred(SceneObject& obj, DeferredLevel& level) {
     World& world = obj.world();
     const std::string where = level.file + ": " + (level.pointer.empty() ? "/" : level.pointer);
@@ -333,6 +339,7 @@ void AssetLibrary::buildDeferred(SceneObject& obj, DeferredLevel& level) {
     } catch (const Json::exception& e) {
         sub->error("", std::string("unexpected value: ") + e.what());
     }
+    dropBuiltLevelFile(level.name);
     // The placement's own components: during the load in the file's context, as when built
     // at once; later in a context of that file whose paths are looked up in the live scene.
     auto placement = std::make_shared<LoadContext>(level.file);
@@ -416,12 +423,7 @@ SceneObject* AssetLibrary::buildNode(World& world, const Json& node, LoadContext
             BuildingTemplate guard(building_, name);
             obj = buildTree(world, *tree, *sub, "", depth + 1);
         }
-        // A level is placed once in a scene and its parsed file is the largest of all: when
-        // parsed files are not kept it goes as soon as it is built, so the levels of a scene
-        // that holds every level are never parsed all at once. (Its fix-ups keep copies.)
-        if (!keepParsedTemplates_ && !assetExists("templates/" + name + ".json")) {
-            templates_.erase(name);
-        }
+        dropBuiltLevelFile(name);
         if (!obj) {
             for (const auto& e : sub->errors()) ctx.error(pointer, e);
             return nullptr;

@@ -100,6 +100,8 @@ private:
     const TreeShape* templateShape(const std::string& name);
     std::optional<FileOutline> readOutline(const std::string& relative);
     void buildDeferred(SceneObject& obj, DeferredLevel& level);
+    /// Drops a level file's parsed tree once it is built, when parsed files are not kept.
+    void dropBuiltLevelFile(const std::string& name);
     void buildChildren(World& world, SceneObject& obj, const Json& node, LoadContext& ctx,
                        const std::string& pointer, int depth);
     void configure(LoadContext& ctx) const;
