@@ -34,6 +34,18 @@ std::uint32_t packNormal(glm::vec3 n) {
 
 constexpr int kSceneSamples = 4;  // where anti-aliasing is on
 
+/// Whether the window's framebuffer has a depth buffer (a desktop window is made without
+/// one, a browser's canvas may have one).
+bool defaultFramebufferHasDepth() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint bits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                          GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+    // Some drivers report a missing attachment as an error rather than as 0 bits.
+    while (glGetError() != GL_NO_ERROR) bits = 0;
+    return bits > 0;
+}
+
 std::uint8_t toByte(float v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
@@ -139,6 +151,7 @@ bool GlRenderer::init(std::string* error) {
         return false;
     }
     releaseShaderCompiler();
+    windowHasDepth_ = defaultFramebufferHasDepth();
     if (const char* s = std::getenv("SKY_SCENE_SCALE")) {
         sceneScaleOverride_ = std::clamp(static_cast<float>(std::atof(s)), 0.0f, 1.0f);
     }
@@ -316,7 +329,7 @@ void GlRenderer::drawFrame(const FrameDesc& frame, const std::vector<CulledView>
     // The shadow pass binds framebuffers of its own, so it runs before the scene's target.
     ShadowInfo shadow;
     if (!views.empty()) shadow = drawShadows(frame, views.front());
-    const bool offscreen = !views.empty() && (scale < 1.0f || msaa) &&
+    const bool offscreen = !views.empty() && (scale < 1.0f || msaa || !windowHasDepth_) &&
                            sceneTarget_.bind(sw, sh, msaa ? kSceneSamples : 0);
     if (!offscreen) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);

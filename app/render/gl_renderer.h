@@ -79,6 +79,7 @@ private:
     std::vector<float> particleVertices_;
     SceneTarget sceneTarget_;
     float sceneScaleOverride_ = 0.0f;  ///< SKY_SCENE_SCALE, for measurements; 0: by quality
+    bool windowHasDepth_ = true;  ///< else the 3-D view always draws into sceneTarget_
     UiGeometry uiGeometry_;
     std::vector<std::uint32_t> transparent_;
     std::vector<std::pair<float, std::uint32_t>> opaque_;
