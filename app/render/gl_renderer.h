@@ -31,6 +31,7 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
         GLenum indexType = GL_UNSIGNED_INT;
+        glm::mat4 gridToMesh{1.0f};  ///< the vertices' integer positions to the mesh's own
     };
     struct ShadowInfo {
         bool active = false;
