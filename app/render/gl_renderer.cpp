@@ -5,37 +5,38 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "app/engine/log.h"
 #include "app/render/gl_shaders.h"
+#include "app/render/vertex_packing.h"
 
 namespace sky::gfx {
 namespace {
 
-/// The vertex layout on the GPU, 20 bytes: normals in 10 bits a component (signed,
-/// normalised) and colours in bytes. The programs normalise every normal they use.
+/// The vertex layout on the GPU, 16 bytes: the position on the mesh's 16-bit grid (the
+/// fourth short only pads to four-byte alignment), the normal in 10 bits a component (signed,
+/// normalised) and the colour in bytes. The programs normalise every normal they use, and the
+/// grid's frame goes into the model matrix.
 struct PackedVertex {
-    float position[3];
+    std::uint16_t position[4];
     std::uint32_t normal;
     std::uint8_t colour[4];
 };
-
-std::uint32_t packNormal(glm::vec3 n) {
-    const float length = glm::length(n);
-    if (length > 0.0f) n /= length;
-    const auto component = [](float v) {
-        const auto q = static_cast<std::int32_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 511.0f));
-        return static_cast<std::uint32_t>(q) & 0x3ffu;
-    };
-    return component(n.x) | (component(n.y) << 10) | (component(n.z) << 20);
-}
+static_assert(sizeof(PackedVertex) == 16);
 
 constexpr int kSceneSamples = 4;  // where anti-aliasing is on
 
-std::uint8_t toByte(float v) {
-    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+/// Whether the window's framebuffer has a depth buffer (a desktop window is made without
+/// one, a browser's canvas may have one).
+bool defaultFramebufferHasDepth() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint bits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                          GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+    // Some drivers report a missing attachment as an error rather than as 0 bits.
+    while (glGetError() != GL_NO_ERROR) bits = 0;
+    return bits > 0;
 }
 
 /// The next smaller level of a mip chain: each texel the mean of the 2x2 block above it
@@ -139,6 +140,7 @@ bool GlRenderer::init(std::string* error) {
         return false;
     }
     releaseShaderCompiler();
+    windowHasDepth_ = defaultFramebufferHasDepth();
     if (const char* s = std::getenv("SKY_SCENE_SCALE")) {
         sceneScaleOverride_ = std::clamp(static_cast<float>(std::atof(s)), 0.0f, 1.0f);
     }
@@ -229,14 +231,26 @@ GlProgram& GlRenderer::meshProgram(Shading shading) {
 }
 
 std::uint32_t GlRenderer::uploadMesh(const MeshData& data) {
+    // The grid is made from the vertices themselves: the bounds a mesh carries may be stale.
+    glm::vec3 lo = data.vertices.front().position, hi = lo;
+    for (const Vertex& v : data.vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    const PositionGrid grid = positionGridFor(lo, hi);
     std::vector<PackedVertex> packed(data.vertices.size());
     for (std::size_t i = 0; i < data.vertices.size(); ++i) {
         const Vertex& v = data.vertices[i];
-        std::memcpy(packed[i].position, &v.position.x, sizeof(float) * 3);
+        const auto q = packPosition(v.position, grid);
+        packed[i].position[0] = q[0];
+        packed[i].position[1] = q[1];
+        packed[i].position[2] = q[2];
+        packed[i].position[3] = 0;
         packed[i].normal = packNormal(v.normal);
-        for (int c = 0; c < 4; ++c) packed[i].colour[c] = toByte(v.colour[c]);
+        for (int c = 0; c < 4; ++c) packed[i].colour[c] = packUnorm8(v.colour[c]);
     }
     GpuMesh m;
+    m.gridToMesh = grid.toMesh();
     m.indexCount = static_cast<GLsizei>(data.indices.size());
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
@@ -260,7 +274,7 @@ std::uint32_t GlRenderer::uploadMesh(const MeshData& data) {
     }
     const GLsizei stride = sizeof(PackedVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glVertexAttribPointer(0, 3, GL_UNSIGNED_SHORT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
@@ -316,7 +330,7 @@ void GlRenderer::drawFrame(const FrameDesc& frame, const std::vector<CulledView>
     // The shadow pass binds framebuffers of its own, so it runs before the scene's target.
     ShadowInfo shadow;
     if (!views.empty()) shadow = drawShadows(frame, views.front());
-    const bool offscreen = !views.empty() && (scale < 1.0f || msaa) &&
+    const bool offscreen = !views.empty() && (scale < 1.0f || msaa || !windowHasDepth_) &&
                            sceneTarget_.bind(sw, sh, msaa ? kSceneSamples : 0);
     if (!offscreen) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -31,6 +31,7 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
         GLenum indexType = GL_UNSIGNED_INT;
+        glm::mat4 gridToMesh{1.0f};  ///< the vertices' integer positions to the mesh's own
     };
     struct ShadowInfo {
         bool active = false;
@@ -79,6 +80,7 @@ private:
     std::vector<float> particleVertices_;
     SceneTarget sceneTarget_;
     float sceneScaleOverride_ = 0.0f;  ///< SKY_SCENE_SCALE, for measurements; 0: by quality
+    bool windowHasDepth_ = true;  ///< else the 3-D view always draws into sceneTarget_
     UiGeometry uiGeometry_;
     std::vector<std::uint32_t> transparent_;
     std::vector<std::pair<float, std::uint32_t>> opaque_;

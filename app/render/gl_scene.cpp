@@ -105,7 +105,7 @@ GlRenderer::ShadowInfo GlRenderer::drawShadows(const FrameDesc& frame, const Cul
         const Sphere& s = meshSphere(i);
         if (!frustum.containsSphere(s.centre, s.radius)) continue;
         const GpuMesh& g = gpuMeshes_[r->backendId - 1];
-        shadowProgram_.set("uModel", d.transform);
+        shadowProgram_.set("uModel", d.transform * g.gridToMesh);
         glBindVertexArray(g.vao);
         glDrawElements(GL_TRIANGLES, g.indexCount, g.indexType, nullptr);
         ++mutableStats().drawCalls;
@@ -207,7 +207,7 @@ void GlRenderer::setFrameUniforms(GlProgram& p, const FrameDesc& frame, const Cu
 void GlRenderer::drawOne(GlProgram& p, const MeshDraw& d) {
     const MeshRecord* r = mesh(d.mesh);
     const GpuMesh& g = gpuMeshes_[r->backendId - 1];
-    p.set("uModel", d.transform);
+    p.set("uModel", d.transform * g.gridToMesh);
     p.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(d.transform))));
     p.set("uColour", d.material.colour);
     p.set("uEmissive", d.material.emissive);

@@ -217,6 +217,52 @@ TEST_F(RenderSmoke, CloudsAreBrokenPatchesOverTheOpenSky) {
     log::setQuiet(false);
 }
 
+// The window has no depth buffer, so at full resolution without anti-aliasing (the one case
+// that used to draw straight into the window) the view must still go through a target with
+// one: a near red box in front of a far blue one stays red in the middle of the picture at
+// every such setting.
+TEST_F(RenderSmoke, NearMeshesHideFarOnesAtEveryResolution) {
+    const PixelSize size = platform->drawableSize();
+    FrameDesc frame;
+    frame.environment = environmentPreset(EnvironmentPreset::Day);
+    frame.environment.fog.mode = FogMode::Off;
+    MeshDraw nearBox;
+    nearBox.mesh = renderer->createMesh(makeBox());
+    nearBox.transform = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -10.0f));
+    nearBox.material.colour = glm::vec4(0.9f, 0.1f, 0.1f, 1.0f);
+    nearBox.material.shading = Shading::Unlit;
+    MeshDraw farBox = nearBox;
+    farBox.transform = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -40.0f)) *
+                       glm::scale(glm::mat4(1.0f), glm::vec3(30.0f));
+    farBox.material.colour = glm::vec4(0.1f, 0.1f, 0.9f, 1.0f);
+    CameraView view;
+    view.camera = Camera::lookAt({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}, {0, 1, 0}, 60.0f);
+    frame.cameras.assign(1, view);
+    frame.framebufferWidth = size.width;
+    frame.framebufferHeight = size.height;
+    struct Setting {
+        int quality;
+        bool antiAliasing;
+    };
+    for (const Setting s : {Setting{3, false}, Setting{5, false}, Setting{5, true}}) {
+        renderer->setQuality(s.quality);
+        renderer->setAntiAliasing(s.antiAliasing);
+        // Both orders: whichever the renderer draws first, the near box must win.
+        for (const bool farFirst : {false, true}) {
+            frame.meshes = farFirst ? std::vector<MeshDraw>{farBox, nearBox}
+                                    : std::vector<MeshDraw>{nearBox, farBox};
+            renderer->render(frame);
+            const Image image = platform->readPixels();
+            platform->swapBuffers();
+            const std::uint8_t* p =
+                &image.rgba[(static_cast<std::size_t>(size.height / 2) * size.width + size.width / 2) * 4];
+            EXPECT_GT(p[0], 150) << "quality " << s.quality << ", anti-aliasing " << s.antiAliasing;
+            EXPECT_LT(p[2], 80) << "quality " << s.quality << ", anti-aliasing " << s.antiAliasing;
+        }
+    }
+    log::setQuiet(false);
+}
+
 TEST_F(RenderSmoke, MeshesBeyondSixteenBitIndicesDrawLikeSmallOnes) {
     // Meshes of up to 65,536 vertices go up with 16-bit indices, larger ones with 32-bit; a
     // plane of 301 x 301 vertices and one of 9 x 9 must give the same picture, tilted so that
