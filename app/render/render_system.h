@@ -48,12 +48,16 @@ private:
         gfx::MeshHandle nearMesh, farMesh;
         glm::vec3 centre{0.f};
         float radius = 0.f;
+        /// Of a terrain tile, the indices of the triangles that can cast a shadow (they
+        /// come first); 0 when none can. Unused for other tiles.
+        std::uint32_t shadowIndexCount = 0;
     };
     using Tiles = std::vector<Tile>;
     const Tiles& meshForParts(const MeshRenderer& r);
     static Tile tileFor(gfx::MeshHandle nearMesh, gfx::MeshHandle farMesh,
                         const gfx::MeshData& bounds);
     Tiles upload(const gfx::MeshData& mesh);
+    Tiles uploadTerrain(const gfx::MeshData& terrain);
     void addTiles(const Tiles& tiles, gfx::MeshDraw draw, gfx::FrameDesc& frame) const;
     void collect(World& world, gfx::FrameDesc& frame);
     void buildEnvironment(World& world, gfx::FrameDesc& frame);
