@@ -78,16 +78,6 @@ def box_collider(center, size, trigger=False):
 # Airports
 
 
-def flat_ground(o):
-    """Keeps a ground slab out of the shadow map. A slab lying flat on the ground, with nothing
-    visible under it, could shadow only what it covers, yet it would cover the map's whole
-    area at every frame. Said per object: a flat roof or a bridge deck looks the same and must
-    keep its shadow."""
-    assert o["components"][0]["type"] == "MeshRenderer"
-    o["components"][0]["castShadow"] = False
-    return o
-
-
 def runway(length, width, name="Runway"):
     """Asphalt strip along +z from z=0, with threshold bars, centre dashes, numbers-like blocks
     and edge lights. Its collider is the landing surface (not an obstacle)."""
@@ -111,8 +101,8 @@ def runway(length, width, name="Runway"):
         for side in (-1, 1):
             lights.append(part("sphere", (side * (width / 2 + 1.5), 0.4, z), (0.5, 0.5, 0.5), C["light"], emissive=0.9))
         z += 60
-    return flat_ground(obj(name, parts=parts, collider=box_collider((0, -0.45, length / 2), (width + 20, 1, length + 20)),
-                           children=[obj("EdgeLights", parts=lights)], extra=[{"type": "RunwaySurface"}]))
+    return obj(name, parts=parts, collider=box_collider((0, -0.45, length / 2), (width + 20, 1, length + 20)),
+               children=[obj("EdgeLights", parts=lights)], extra=[{"type": "RunwaySurface"}])
 
 
 def terminal(pos, width=90):
@@ -162,16 +152,16 @@ def apron(pos, w, d):
     parts = [part("box", (0, 0.04, 0), (w, 0.08, d), C["asphalt_light"])]
     for i in range(4):
         parts.append(part("box", (-w / 2 + 20 + i * 25, 0.09, 0), (0.4, 0.02, d - 10), C["paint_yellow"]))
-    return flat_ground(obj("Apron", (x, y, z), parts=parts, collider=box_collider((0, -0.45, 0), (w, 1, d)),
-                           extra=[{"type": "RunwaySurface"}]))
+    return obj("Apron", (x, y, z), parts=parts, collider=box_collider((0, -0.45, 0), (w, 1, d)),
+               extra=[{"type": "RunwaySurface"}])
 
 
 def taxiway(pos, length):
     x, y, z = pos
     parts = [part("box", (0, 0.045, 0), (18, 0.09, length), C["asphalt"]),
              part("box", (0, 0.1, 0), (0.4, 0.02, length - 4), C["paint_yellow"])]
-    return flat_ground(obj("Taxiway", (x, y, z), parts=parts, collider=box_collider((0, -0.45, 0), (18, 1, length)),
-                           extra=[{"type": "RunwaySurface"}]))
+    return obj("Taxiway", (x, y, z), parts=parts, collider=box_collider((0, -0.45, 0), (18, 1, length)),
+               extra=[{"type": "RunwaySurface"}])
 
 
 def windsock(pos):
@@ -942,9 +932,14 @@ def ground_plane(color="#6a9a4c", driven=False):
     town's roads) has crashed; airfields and roads lie on it with colliders of their own, a
     little higher. Vehicles in driven levels run on it, at the height of the roads."""
     top = 0.0 if driven else FLIGHT_GROUND_TOP
-    return flat_ground(obj("Ground", parts=[part("box", (0, -0.45, 0), (30000, 0.1, 30000), color)],
-                           collider=box_collider((0, top - 1, 0), (30000, 2, 30000)),
-                           tag=None if driven else "Environment"))
+    ground = obj("Ground", parts=[part("box", (0, -0.45, 0), (30000, 0.1, 30000), color)],
+                 collider=box_collider((0, top - 1, 0), (30000, 2, 30000)),
+                 tag=None if driven else "Environment")
+    # The lowest surface of every level can shadow nothing that shows, yet it would cover the
+    # shadow map's whole area at every frame, so it casts none. What lies on it keeps its
+    # shadow: a runway's top stands half a metre over the grass and shades a strip beside it.
+    ground["components"][0]["castShadow"] = False
+    return ground
 
 
 def level_root(n, start, children, ground="#6a9a4c", driven=False, farmland_area=None, farmland_cell=130):

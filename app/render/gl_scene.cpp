@@ -105,9 +105,8 @@ GlRenderer::ShadowInfo GlRenderer::drawShadows(const FrameDesc& frame, const Cul
         const Sphere& s = meshSphere(i);
         if (!frustum.containsSphere(s.centre, s.radius)) continue;
         const GpuMesh& g = gpuMeshes_[r->backendId - 1];
-        const GLsizei count = d.shadowIndexCount > 0
-                                  ? std::min<GLsizei>(g.indexCount, static_cast<GLsizei>(d.shadowIndexCount))
-                                  : g.indexCount;
+        const auto wanted = static_cast<GLsizei>(d.shadowIndexCount);
+        const GLsizei count = wanted > 0 ? std::min(g.indexCount, wanted) : g.indexCount;
         shadowProgram_.set("uModel", d.transform);
         glBindVertexArray(g.vao);
         glDrawElements(GL_TRIANGLES, count, g.indexType, nullptr);

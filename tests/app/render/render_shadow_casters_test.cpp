@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/render/render.h"
-#include "app/render/shadow_casters.h"
 
 namespace sky::gfx {
 namespace {

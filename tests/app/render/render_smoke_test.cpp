@@ -9,7 +9,6 @@
 #include "app/engine/log.h"
 #include "app/platform/platform.h"
 #include "app/render/render.h"
-#include "app/render/shadow_casters.h"
 #include "tools/render_demo/demo_scene.h"
 
 namespace sky::gfx {
