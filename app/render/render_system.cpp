@@ -137,10 +137,12 @@ RenderSystem::Tiles RenderSystem::uploadTerrain(const gfx::MeshData& terrain) {
     const glm::vec2 rimMax(terrain.boundsMax.x, terrain.boundsMax.z);
     Tiles tiles;
     for (gfx::MeshData& piece : gfx::splitIntoTiles(terrain, kTerrainTile)) {
-        const std::uint32_t casters = gfx::castersFirst(piece, terrain.boundsMin.y, rimMin, rimMax);
+        const std::uint32_t casters =
+            gfx::castersFirst(piece, terrain.boundsMin.y, rimMin, rimMax);
         gfx::MeshHandle h = renderer_->createMesh(piece);
         tiles.push_back(tileFor(h, h, piece));
         tiles.back().shadowIndexCount = casters;
+        tiles.back().castsShadow = casters > 0;
     }
     return tiles;
 }
@@ -152,6 +154,8 @@ void RenderSystem::addTiles(const Tiles& tiles, gfx::MeshDraw draw, gfx::FrameDe
         const float gap = glm::length(centre - cameraPosition_) - t.radius * scale;
         draw.mesh = gap > kFarDetail ? t.farMesh : t.nearMesh;
         frame.meshes.push_back(draw);
+        frame.meshes.back().shadowIndexCount = t.shadowIndexCount;
+        frame.meshes.back().material.castShadow = draw.material.castShadow && t.castsShadow;
     }
 }
 
@@ -252,13 +256,7 @@ void RenderSystem::collect(World& world, gfx::FrameDesc& frame) {
                 d.transform = glm::translate(glm::mat4(1.f), o.transform().position());
                 d.material.shading = gfx::Shading::Flat;
                 d.material.specular = 0.02f;
-                const std::size_t first = frame.meshes.size();
                 addTiles(it->second, d, frame);
-                for (std::size_t i = 0; i < it->second.size(); ++i) {
-                    gfx::MeshDraw& tile = frame.meshes[first + i];
-                    tile.shadowIndexCount = it->second[i].shadowIndexCount;
-                    tile.material.castShadow = tile.shadowIndexCount > 0;
-                }
             } else if (auto* w = dynamic_cast<WaterSurface*>(c.get())) {
                 std::uint64_t key = w->id().key();
                 auto it = models_.find(key);

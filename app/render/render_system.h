@@ -48,9 +48,10 @@ private:
         gfx::MeshHandle nearMesh, farMesh;
         glm::vec3 centre{0.f};
         float radius = 0.f;
-        /// Of a terrain tile, the indices of the triangles that can cast a shadow (they
-        /// come first); 0 when none can. Unused for other tiles.
+        /// The shadow map draws the mesh's first this many indices (0: all), or nothing when
+        /// the tile cannot cast (the flat floor of a terrain).
         std::uint32_t shadowIndexCount = 0;
+        bool castsShadow = true;
     };
     using Tiles = std::vector<Tile>;
     const Tiles& meshForParts(const MeshRenderer& r);
