@@ -932,9 +932,14 @@ def ground_plane(color="#6a9a4c", driven=False):
     town's roads) has crashed; airfields and roads lie on it with colliders of their own, a
     little higher. Vehicles in driven levels run on it, at the height of the roads."""
     top = 0.0 if driven else FLIGHT_GROUND_TOP
-    return obj("Ground", parts=[part("box", (0, -0.45, 0), (30000, 0.1, 30000), color)],
-               collider=box_collider((0, top - 1, 0), (30000, 2, 30000)),
-               tag=None if driven else "Environment")
+    ground = obj("Ground", parts=[part("box", (0, -0.45, 0), (30000, 0.1, 30000), color)],
+                 collider=box_collider((0, top - 1, 0), (30000, 2, 30000)),
+                 tag=None if driven else "Environment")
+    # The lowest surface of every level can shadow nothing that shows, yet it would cover the
+    # shadow map's whole area at every frame, so it casts none. What lies on it keeps its
+    # shadow: a runway's top stands half a metre over the grass and shades a strip beside it.
+    ground["components"][0]["castShadow"] = False
+    return ground
 
 
 def level_root(n, start, children, ground="#6a9a4c", driven=False, farmland_area=None, farmland_cell=130):

@@ -22,6 +22,9 @@ struct MeshDraw {
     Material material;
     std::uint64_t visibilityKey = 0;  ///< 0: not tracked
     std::uint32_t layer = 0;          ///< bit index tested against CameraView::cullingMask
+    /// The shadow map draws only the mesh's first this many indices (0: all of them): the
+    /// rest of the mesh cannot shadow anything that shows.
+    std::uint32_t shadowIndexCount = 0;
 };
 
 /// Everything render() draws in one frame.

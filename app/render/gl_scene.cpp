@@ -105,11 +105,13 @@ GlRenderer::ShadowInfo GlRenderer::drawShadows(const FrameDesc& frame, const Cul
         const Sphere& s = meshSphere(i);
         if (!frustum.containsSphere(s.centre, s.radius)) continue;
         const GpuMesh& g = gpuMeshes_[r->backendId - 1];
+        const auto wanted = static_cast<GLsizei>(d.shadowIndexCount);
+        const GLsizei count = wanted > 0 ? std::min(g.indexCount, wanted) : g.indexCount;
         shadowProgram_.set("uModel", d.transform * g.gridToMesh);
         glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, g.indexCount, g.indexType, nullptr);
+        glDrawElements(GL_TRIANGLES, count, g.indexType, nullptr);
         ++mutableStats().drawCalls;
-        mutableStats().shadowTriangles += g.indexCount / 3;
+        mutableStats().shadowTriangles += count / 3;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_SCISSOR_TEST);

@@ -17,5 +17,6 @@
 #include "app/render/primitives.h"
 #include "app/render/quality.h"
 #include "app/render/renderer.h"
+#include "app/render/shadow_casters.h"
 #include "app/render/terrain.h"
 #include "app/render/ui_list.h"

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "app/render/components.h"
+#include "app/render/shadow_casters.h"
 #include "app/ui/draw_list.h"
 
 namespace sky {
@@ -129,6 +130,23 @@ RenderSystem::Tiles RenderSystem::upload(const gfx::MeshData& mesh) {
     return tiles;
 }
 
+// Terrain tiles put the triangles that can cast a shadow first, so that the shadow map draws
+// the hills but not the flat ground round an airfield, which covers the map's whole area.
+RenderSystem::Tiles RenderSystem::uploadTerrain(const gfx::MeshData& terrain) {
+    const glm::vec2 rimMin(terrain.boundsMin.x, terrain.boundsMin.z);
+    const glm::vec2 rimMax(terrain.boundsMax.x, terrain.boundsMax.z);
+    Tiles tiles;
+    for (gfx::MeshData& piece : gfx::splitIntoTiles(terrain, kTerrainTile)) {
+        const std::uint32_t casters =
+            gfx::castersFirst(piece, terrain.boundsMin.y, rimMin, rimMax);
+        gfx::MeshHandle h = renderer_->createMesh(piece);
+        tiles.push_back(tileFor(h, h, piece));
+        tiles.back().shadowIndexCount = casters;
+        tiles.back().castsShadow = casters > 0;
+    }
+    return tiles;
+}
+
 void RenderSystem::addTiles(const Tiles& tiles, gfx::MeshDraw draw, gfx::FrameDesc& frame) const {
     for (const Tile& t : tiles) {
         const glm::vec3 centre = glm::vec3(draw.transform * glm::vec4(t.centre, 1.f));
@@ -136,6 +154,8 @@ void RenderSystem::addTiles(const Tiles& tiles, gfx::MeshDraw draw, gfx::FrameDe
         const float gap = glm::length(centre - cameraPosition_) - t.radius * scale;
         draw.mesh = gap > kFarDetail ? t.farMesh : t.nearMesh;
         frame.meshes.push_back(draw);
+        frame.meshes.back().shadowIndexCount = t.shadowIndexCount;
+        frame.meshes.back().material.castShadow = draw.material.castShadow && t.castsShadow;
     }
 }
 
@@ -230,7 +250,7 @@ void RenderSystem::collect(World& world, gfx::FrameDesc& frame) {
                         float k = std::clamp(slope * 1.5f + h / 200.f, 0.f, 1.f);
                         return glm::mix(grass, rock, k);
                     };
-                    it = models_.emplace(key, upload(gfx::makeTerrain(desc))).first;
+                    it = models_.emplace(key, uploadTerrain(gfx::makeTerrain(desc))).first;
                 }
                 gfx::MeshDraw d;
                 d.transform = glm::translate(glm::mat4(1.f), o.transform().position());

@@ -48,12 +48,17 @@ private:
         gfx::MeshHandle nearMesh, farMesh;
         glm::vec3 centre{0.f};
         float radius = 0.f;
+        /// The shadow map draws the mesh's first this many indices (0: all), or nothing when
+        /// the tile cannot cast (the flat floor of a terrain).
+        std::uint32_t shadowIndexCount = 0;
+        bool castsShadow = true;
     };
     using Tiles = std::vector<Tile>;
     const Tiles& meshForParts(const MeshRenderer& r);
     static Tile tileFor(gfx::MeshHandle nearMesh, gfx::MeshHandle farMesh,
                         const gfx::MeshData& bounds);
     Tiles upload(const gfx::MeshData& mesh);
+    Tiles uploadTerrain(const gfx::MeshData& terrain);
     void addTiles(const Tiles& tiles, gfx::MeshDraw draw, gfx::FrameDesc& frame) const;
     void collect(World& world, gfx::FrameDesc& frame);
     void buildEnvironment(World& world, gfx::FrameDesc& frame);

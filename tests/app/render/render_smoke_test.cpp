@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "app/engine/log.h"
 #include "app/platform/platform.h"
@@ -167,6 +168,70 @@ TEST_F(RenderSmoke, ShadowsDarkenTheGroundInsideTheMapAndNothingBeyondIt) {
         EXPECT_NEAR(at(x, shadowRow, true), at(x, openRow, false), 3.0)
             << "ground under the bar outside the map at x = " << x << " m";
     }
+    log::setQuiet(false);
+}
+
+// Ground that is kept out of the shadow map must still show the shadows that fall on it.
+// A plateau 40 m high ends in a ramp at x = -40..-30 m; the sun, slanted along x, throws its
+// edge's shadow over the flat terrain to x = -16 m. Only the terrain's casting triangles go
+// into the map, so drawing the wrong ones loses that shadow. A flat slab (a runway) lies on the
+// flat terrain and casts nothing, and a bar 30 m over it must still shadow it.
+TEST_F(RenderSmoke, FlatGroundOutOfTheShadowMapStillReceivesShadows) {
+    renderer->setQuality(3);
+
+    FrameDesc frame;
+    frame.environment = environmentPreset(EnvironmentPreset::Day);
+    frame.environment.light.direction = glm::normalize(glm::vec3(0.6f, -1.0f, 0.0f));
+    frame.environment.fog.mode = FogMode::Off;
+    constexpr int kCells = 40;  // of 10 m
+    std::vector<float> heights((kCells + 1) * (kCells + 1), 0.0f);
+    for (int i = 0; i <= kCells; ++i) {
+        for (int j = 0; j <= kCells; ++j) {
+            if (-200.0f + 10.0f * j <= -40.0f) heights[i * (kCells + 1) + j] = 40.0f;
+        }
+    }
+    MeshData field = makeTerrainFromHeights(heights, kCells, kCells, 400.0f, 400.0f);
+    MeshDraw terrain;
+    terrain.shadowIndexCount = castersFirst(field, 0.0f, {-200.0f, -200.0f}, {200.0f, 200.0f});
+    ASSERT_GT(terrain.shadowIndexCount, 0u);
+    ASSERT_LT(terrain.shadowIndexCount, field.indices.size());
+    terrain.mesh = renderer->createMesh(field);
+    terrain.material.colour = glm::vec4(0.6f, 0.6f, 0.6f, 1.0f);
+    terrain.material.shading = Shading::Flat;
+    terrain.material.specular = 0.0f;
+    MeshDraw slab = terrain;
+    slab.shadowIndexCount = 0;
+    slab.mesh = renderer->createMesh(makeBox());
+    slab.transform = glm::translate(glm::mat4(1.0f), glm::vec3(40.0f, 0.05f, 0.0f)) *
+                     glm::scale(glm::mat4(1.0f), glm::vec3(40.0f, 0.1f, 300.0f));
+    slab.material.castShadow = false;
+    MeshDraw bar = slab;
+    bar.transform = glm::translate(glm::mat4(1.0f), glm::vec3(15.0f, 30.0f, 0.0f)) *
+                    glm::scale(glm::mat4(1.0f), glm::vec3(10.0f, 1.0f, 300.0f));
+    bar.material.colour = glm::vec4(0.8f, 0.2f, 0.2f, 1.0f);
+    bar.material.castShadow = true;
+    frame.meshes = {terrain, slab, bar};
+    CameraView view;
+    view.camera = Camera::lookAt({0.0f, 120.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0, 0, -1}, 60.0f);
+    view.camera.farPlane = 2000.0f;
+    frame.cameras.assign(1, view);
+
+    const PixelSize size = platform->drawableSize();
+    frame.framebufferWidth = size.width;
+    frame.framebufferHeight = size.height;
+    renderer->render(frame);
+    const Image image = platform->readPixels();
+    platform->swapBuffers();
+    ASSERT_EQ(image.width, size.width);
+    // Ground metres per pixel from 120 m with a 60° view; the camera's right is +x.
+    const double metresPerPixel = 2.0 * 120.0 * std::tan(glm::radians(30.0)) / size.height;
+    auto at = [&](double x) {
+        return brightnessAt(image, size.width / 2 + static_cast<int>(x / metresPerPixel),
+                            size.height / 2);
+    };
+    EXPECT_LT(at(-23.0), 0.85 * at(5.0)) << "the plateau's shadow on the flat terrain";
+    EXPECT_LT(at(33.0), 0.85 * at(50.0)) << "the bar's shadow on the slab";
+    EXPECT_NEAR(at(5.0), at(50.0), 3.0) << "open terrain and open slab are lit alike";
     log::setQuiet(false);
 }
 
