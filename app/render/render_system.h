@@ -11,6 +11,7 @@
 
 #include "app/engine/engine.h"
 #include "app/render/components.h"
+#include "app/render/detail.h"
 #include "app/render/render.h"
 
 namespace sky {
@@ -42,18 +43,20 @@ public:
 
 private:
     gfx::MeshHandle meshFor(const std::string& primitive);
-    /// One piece of a large model: its meshes near and far (the same for terrain and
-    /// water) and its bounding sphere in the model's own frame.
+    /// One piece of a large model: its meshes from the full one to the coarsest (one for
+    /// water), what each costs in accuracy, and its bounding sphere in the model's own frame.
     struct Tile {
-        gfx::MeshHandle nearMesh, farMesh;
+        std::vector<gfx::MeshHandle> meshes;
+        std::vector<gfx::DetailLevel> levels;
         glm::vec3 centre{0.f};
         float radius = 0.f;
     };
     using Tiles = std::vector<Tile>;
     const Tiles& meshForParts(const MeshRenderer& r);
-    static Tile tileFor(gfx::MeshHandle nearMesh, gfx::MeshHandle farMesh,
-                        const gfx::MeshData& bounds);
+    static Tile tileFor(const gfx::MeshData& bounds);
     Tiles upload(const gfx::MeshData& mesh);
+    Tiles uploadTerrain(const gfx::MeshData& grid, int cellsX, int cellsZ, float cellSize);
+    void releaseTiles(const Tiles& tiles);
     void addTiles(const Tiles& tiles, gfx::MeshDraw draw, gfx::FrameDesc& frame) const;
     void collect(World& world, gfx::FrameDesc& frame);
     void buildEnvironment(World& world, gfx::FrameDesc& frame);
@@ -89,6 +92,7 @@ private:
     UiSize uiSize() const;
     double lastTime_ = 0;
     glm::vec3 cameraPosition_{0.f};
+    gfx::DetailView detailView_;  // the current camera's, for choosing far tiles' meshes
     int framesSinceStats_ = 540;  // the first line comes after 60 frames
 };
 
