@@ -80,18 +80,25 @@ float sag(float radius, int segments, float arc) {
     return radius * (1.0f - std::cos(arc / (2.0f * static_cast<float>(segments))));
 }
 
-// For a part of size 1: how far the mesh of a round part strays from its true shape.
-float partDeviation(Primitive kind, const PartCuts& c) {
+// How far the mesh of a round part of `scale` strays from its true shape: the cut round the
+// axis moves points across it (x and z), the cut along a sphere's or capsule's meridians and
+// round a torus's tube in any direction.
+float partDeviation(Primitive kind, const PartCuts& c, const glm::vec3& scale) {
     constexpr float kTurn = 6.2831853f;
+    const float across = std::max(scale.x, scale.z);
+    const float any = std::max(across, scale.y);
     switch (kind) {
         case Primitive::Sphere:
-            return std::max(sag(0.5f, c.sphere[0], kTurn), sag(0.5f, c.sphere[1], kTurn / 2));
-        case Primitive::Cylinder: return sag(0.5f, c.cylinder, kTurn);
-        case Primitive::Cone: return sag(0.5f, c.cone, kTurn);
+            return std::max(sag(0.5f, c.sphere[0], kTurn) * across,
+                            sag(0.5f, c.sphere[1], kTurn / 2) * any);
+        case Primitive::Cylinder: return sag(0.5f, c.cylinder, kTurn) * across;
+        case Primitive::Cone: return sag(0.5f, c.cone, kTurn) * across;
         case Primitive::Capsule:
-            return std::max(sag(0.5f, c.capsule[0], kTurn), sag(0.5f, c.capsule[1], kTurn / 4));
+            return std::max(sag(0.5f, c.capsule[0], kTurn) * across,
+                            sag(0.5f, c.capsule[1], kTurn / 4) * any);
         case Primitive::Torus:
-            return std::max(sag(0.5f, c.torus[0], kTurn), sag(kTorusTube, c.torus[1], kTurn));
+            return std::max(sag(0.5f, c.torus[0], kTurn) * across,
+                            sag(kTorusTube, c.torus[1], kTurn) * any);
         case Primitive::Box:
         case Primitive::Plane: return 0.0f;
     }
@@ -116,8 +123,7 @@ float modelDetailError(std::span<const ModelPart> parts, ModelDetail detail) {
     const PartCuts& cuts = kCuts[static_cast<std::size_t>(detail)];
     float error = 0.0f;
     for (const ModelPart& part : parts) {
-        const glm::vec3 s = glm::abs(part.scale);
-        error = std::max(error, partDeviation(part.primitive, cuts) * std::max({s.x, s.y, s.z}));
+        error = std::max(error, partDeviation(part.primitive, cuts, glm::abs(part.scale)));
     }
     return error;
 }

@@ -163,6 +163,14 @@ TEST(RenderDetail, ModelErrorFollowsTheRoundPartsAndTheirSize) {
     EXPECT_LT(distant, 0.5f * 10.0f);  // less than the radius
     parts[1].scale *= -2.0f;  // mirrored and twice as large
     EXPECT_NEAR(modelDetailError(parts, ModelDetail::Distant), 2.0f * distant, 1e-4f);
+    // A cylinder is cut round its axis only: a tall trunk strays no more than a short one.
+    std::vector<ModelPart> trunk(1);
+    trunk[0].primitive = Primitive::Cylinder;
+    trunk[0].scale = {1, 1, 1};
+    const float shortTrunk = modelDetailError(trunk, ModelDetail::Distant);
+    trunk[0].scale.y = 20;
+    EXPECT_GT(shortTrunk, 0.0f);
+    EXPECT_FLOAT_EQ(modelDetailError(trunk, ModelDetail::Distant), shortTrunk);
     // The distant model has fewer triangles than the far one.
     EXPECT_LT(buildModel(parts, ModelDetail::Distant).indices.size(),
               buildModel(parts, ModelDetail::Far).indices.size());
