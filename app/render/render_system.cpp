@@ -121,6 +121,7 @@ RenderSystem::Tile RenderSystem::tileFor(const gfx::MeshData& bounds) {
     Tile t;
     t.centre = 0.5f * (bounds.boundsMin + bounds.boundsMax);
     t.radius = 0.5f * glm::length(bounds.boundsMax - bounds.boundsMin);
+    t.halfSize = 0.5f * (bounds.boundsMax - bounds.boundsMin);
     return t;
 }
 
@@ -160,9 +161,16 @@ void RenderSystem::addTiles(const Tiles& tiles, gfx::MeshDraw draw, gfx::FrameDe
     gfx::DetailView view = detailView_;
     if (!draw.material.fog) view.fog.mode = gfx::FogMode::Off;
     const float scale = glm::length(glm::vec3(draw.transform[0]));
+    // The box in the world around the tile's turned box: |M| maps half sizes to half sizes.
+    glm::mat3 spread = glm::mat3(draw.transform);
+    for (int c = 0; c < 3; ++c) spread[c] = glm::abs(spread[c]);
     for (const Tile& t : tiles) {
         const glm::vec3 centre = glm::vec3(draw.transform * glm::vec4(t.centre, 1.f));
-        const float gap = glm::length(centre - cameraPosition_) - t.radius * scale;
+        // Both the bounding sphere and the box hold the whole tile, so neither is farther than
+        // the tile itself and the larger distance is the tighter bound: a square tile seen
+        // along its side comes much nearer to its sphere than to its box.
+        const glm::vec3 outside = glm::max(glm::abs(cameraPosition_ - centre) - spread * t.halfSize, glm::vec3(0.f));
+        const float gap = std::max(glm::length(centre - cameraPosition_) - t.radius * scale, glm::length(outside));
         const int level = t.meshes.size() == 1 ? 0 : gfx::chooseDetail(t.levels, gap, view, kDetailTolerance / std::max(scale, 1e-6f));
         draw.mesh = t.meshes[static_cast<std::size_t>(level)];
         frame.meshes.push_back(draw);

@@ -50,6 +50,7 @@ private:
         std::vector<gfx::DetailLevel> levels;
         glm::vec3 centre{0.f};
         float radius = 0.f;
+        glm::vec3 halfSize{0.f};  // of its bounding box, which `centre` is the middle of
     };
     using Tiles = std::vector<Tile>;
     const Tiles& meshForParts(const MeshRenderer& r);
