@@ -7,6 +7,7 @@
 #pragma once
 
 #include "app/render/camera.h"
+#include "app/render/detail.h"
 #include "app/render/environment.h"
 #include "app/render/frame.h"
 #include "app/render/handles.h"

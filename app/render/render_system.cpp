@@ -112,50 +112,81 @@ constexpr float kModelTile = 250.f;
 // tiles, and the draws, not the triangles, are what a browser's software GL pays for.
 constexpr float kSceneryTile = 500.f;
 constexpr float kFarDetail = 300.f;
+// Coarser levels than that are chosen by what they change on screen: a level is drawn when
+// its error, at the tile's nearest point and through the fog, moves at most half a pixel.
+constexpr float kDetailTolerance = 1.0f;
+// Terrain levels take every 2nd, 4th and 8th row and column of the grid inside a tile.
+constexpr int kTerrainSteps[] = {2, 4, 8};
 
-RenderSystem::Tile RenderSystem::tileFor(gfx::MeshHandle nearMesh, gfx::MeshHandle farMesh,
-                                         const gfx::MeshData& bounds) {
-    Tile t{nearMesh, farMesh};
+RenderSystem::Tile RenderSystem::tileFor(const gfx::MeshData& bounds) {
+    Tile t;
     t.centre = 0.5f * (bounds.boundsMin + bounds.boundsMax);
     t.radius = 0.5f * glm::length(bounds.boundsMax - bounds.boundsMin);
+    t.halfSize = 0.5f * (bounds.boundsMax - bounds.boundsMin);
     return t;
 }
 
 RenderSystem::Tiles RenderSystem::upload(const gfx::MeshData& mesh) {
     Tiles tiles;
     for (const gfx::MeshData& piece : gfx::splitIntoTiles(mesh, kTerrainTile)) {
-        gfx::MeshHandle h = renderer_->createMesh(piece);
-        tiles.push_back(tileFor(h, h, piece));
+        Tile t = tileFor(piece);
+        t.meshes.push_back(renderer_->createMesh(piece));
+        t.levels.push_back({});
+        tiles.push_back(std::move(t));
     }
     return tiles;
 }
 
-// Terrain tiles put the triangles that can cast a shadow first, so that the shadow map draws
-// the hills but not the flat ground round an airfield, which covers the map's whole area.
-RenderSystem::Tiles RenderSystem::uploadTerrain(const gfx::MeshData& terrain) {
-    const glm::vec2 rimMin(terrain.boundsMin.x, terrain.boundsMin.z);
-    const glm::vec2 rimMax(terrain.boundsMax.x, terrain.boundsMax.z);
+// Terrain tiles put the triangles that can cast a shadow first, at every level, so that the
+// shadow map draws the hills but not the flat ground round an airfield, which covers the map's
+// whole area.
+RenderSystem::Tiles RenderSystem::uploadTerrain(const gfx::MeshData& grid, int cellsX, int cellsZ,
+                                                float cellSize) {
+    const int tileCells = std::max(1, static_cast<int>(std::lround(kTerrainTile / cellSize)));
+    const glm::vec2 rimMin(grid.boundsMin.x, grid.boundsMin.z);
+    const glm::vec2 rimMax(grid.boundsMax.x, grid.boundsMax.z);
     Tiles tiles;
-    for (gfx::MeshData& piece : gfx::splitIntoTiles(terrain, kTerrainTile)) {
-        const std::uint32_t casters =
-            gfx::castersFirst(piece, terrain.boundsMin.y, rimMin, rimMax);
-        gfx::MeshHandle h = renderer_->createMesh(piece);
-        tiles.push_back(tileFor(h, h, piece));
-        tiles.back().shadowIndexCount = casters;
-        tiles.back().castsShadow = casters > 0;
+    for (gfx::TerrainTile& piece : gfx::makeTerrainTiles(grid, cellsX, cellsZ, tileCells, kTerrainSteps)) {
+        Tile t = tileFor(piece.levels.front());
+        for (std::size_t k = 0; k < piece.levels.size(); ++k) {
+            t.shadowIndexCounts.push_back(
+                gfx::castersFirst(piece.levels[k], grid.boundsMin.y, rimMin, rimMax));
+            t.meshes.push_back(renderer_->createMesh(piece.levels[k]));
+            t.levels.push_back({piece.errors[k], 0.f});
+        }
+        tiles.push_back(std::move(t));
     }
     return tiles;
+}
+
+void RenderSystem::releaseTiles(const Tiles& tiles) {
+    for (const Tile& tile : tiles) {
+        for (gfx::MeshHandle h : tile.meshes) renderer_->destroyMesh(h);
+    }
 }
 
 void RenderSystem::addTiles(const Tiles& tiles, gfx::MeshDraw draw, gfx::FrameDesc& frame) const {
+    gfx::DetailView view = detailView_;
+    if (!draw.material.fog) view.fog.mode = gfx::FogMode::Off;
+    const float scale = glm::length(glm::vec3(draw.transform[0]));
+    // The box in the world around the tile's turned box: |M| maps half sizes to half sizes.
+    glm::mat3 spread = glm::mat3(draw.transform);
+    for (int c = 0; c < 3; ++c) spread[c] = glm::abs(spread[c]);
     for (const Tile& t : tiles) {
         const glm::vec3 centre = glm::vec3(draw.transform * glm::vec4(t.centre, 1.f));
-        const float scale = glm::length(glm::vec3(draw.transform[0]));
-        const float gap = glm::length(centre - cameraPosition_) - t.radius * scale;
-        draw.mesh = gap > kFarDetail ? t.farMesh : t.nearMesh;
+        // Both the bounding sphere and the box hold the whole tile, so neither is farther than
+        // the tile itself and the larger distance is the tighter bound: a square tile seen
+        // along its side comes much nearer to its sphere than to its box.
+        const glm::vec3 outside = glm::max(glm::abs(cameraPosition_ - centre) - spread * t.halfSize, glm::vec3(0.f));
+        const float gap = std::max(glm::length(centre - cameraPosition_) - t.radius * scale, glm::length(outside));
+        const int level = t.meshes.size() == 1 ? 0 : gfx::chooseDetail(t.levels, gap, view, kDetailTolerance / std::max(scale, 1e-6f));
+        draw.mesh = t.meshes[static_cast<std::size_t>(level)];
         frame.meshes.push_back(draw);
-        frame.meshes.back().shadowIndexCount = t.shadowIndexCount;
-        frame.meshes.back().material.castShadow = draw.material.castShadow && t.castsShadow;
+        if (!t.shadowIndexCounts.empty()) {
+            const std::uint32_t casters = t.shadowIndexCounts[static_cast<std::size_t>(level)];
+            frame.meshes.back().shadowIndexCount = casters;
+            frame.meshes.back().material.castShadow = draw.material.castShadow && casters > 0;
+        }
     }
 }
 
@@ -186,9 +217,16 @@ const RenderSystem::Tiles& RenderSystem::meshForParts(const MeshRenderer& r) {
     Tiles tiles;
     for (const auto& group : gfx::groupPartsIntoTiles(parts, r.castShadow ? kModelTile : kSceneryTile)) {
         const gfx::MeshData nearMesh = gfx::buildModel(group, gfx::ModelDetail::Near);
-        const gfx::MeshData farMesh = gfx::buildModel(group, gfx::ModelDetail::Far);
-        tiles.push_back(tileFor(renderer_->createMesh(nearMesh), renderer_->createMesh(farMesh),
-                                nearMesh));
+        Tile t = tileFor(nearMesh);
+        t.meshes.push_back(renderer_->createMesh(nearMesh));
+        t.levels.push_back({});
+        // The far mesh is drawn from kFarDetail on, as it always was; the distant one where,
+        // beyond that, its coarser round parts would not show.
+        t.meshes.push_back(renderer_->createMesh(gfx::buildModel(group, gfx::ModelDetail::Far)));
+        t.levels.push_back({0.f, kFarDetail});
+        t.meshes.push_back(renderer_->createMesh(gfx::buildModel(group, gfx::ModelDetail::Distant)));
+        t.levels.push_back({gfx::modelDetailError(group, gfx::ModelDetail::Distant), kFarDetail});
+        tiles.push_back(std::move(t));
     }
     compositeModels_.insert(hash);
     return models_[hash] = std::move(tiles);
@@ -250,7 +288,8 @@ void RenderSystem::collect(World& world, gfx::FrameDesc& frame) {
                         float k = std::clamp(slope * 1.5f + h / 200.f, 0.f, 1.f);
                         return glm::mix(grass, rock, k);
                     };
-                    it = models_.emplace(key, uploadTerrain(gfx::makeTerrain(desc))).first;
+                    it = models_.emplace(key, uploadTerrain(gfx::makeTerrain(desc), desc.cellsX,
+                                                            desc.cellsZ, desc.sizeX / desc.cellsX)).first;
                 }
                 gfx::MeshDraw d;
                 d.transform = glm::translate(glm::mat4(1.f), o.transform().position());
@@ -439,6 +478,7 @@ void RenderSystem::render(World& world) {
         view.camera.nearPlane = cam->nearClip;
         view.camera.farPlane = cam->farClip;
         frame.cameras.push_back(view);
+        detailView_ = gfx::detailViewFor(cam->fieldOfView, height_, frame.environment.fog);
     }
     if (drawing()) {
         collect(world, frame);
@@ -469,10 +509,7 @@ void RenderSystem::dropModelsOfOldScenes() {
             continue;
         }
         if (auto model = models_.find(*it); model != models_.end()) {
-            for (const Tile& tile : model->second) {
-                renderer_->destroyMesh(tile.nearMesh);
-                if (tile.farMesh != tile.nearMesh) renderer_->destroyMesh(tile.farMesh);
-            }
+            releaseTiles(model->second);
             models_.erase(model);
         }
         it = compositeModels_.erase(it);
@@ -503,7 +540,7 @@ void RenderSystem::objectDestroyed(World&, SceneObject& object) {
         }
         if (dynamic_cast<TerrainRenderer*>(c.get()) || dynamic_cast<WaterSurface*>(c.get())) {
             if (auto it = models_.find(key); it != models_.end()) {
-                for (const Tile& tile : it->second) renderer_->destroyMesh(tile.nearMesh);
+                releaseTiles(it->second);
                 models_.erase(it);
             }
         }

@@ -11,6 +11,7 @@
 
 #include "app/engine/engine.h"
 #include "app/render/components.h"
+#include "app/render/detail.h"
 #include "app/render/render.h"
 
 namespace sky {
@@ -42,23 +43,25 @@ public:
 
 private:
     gfx::MeshHandle meshFor(const std::string& primitive);
-    /// One piece of a large model: its meshes near and far (the same for terrain and
-    /// water) and its bounding sphere in the model's own frame.
+    /// One piece of a large model: its meshes from the full one to the coarsest (one for
+    /// water), what each costs in accuracy, and its bounding sphere in the model's own frame.
     struct Tile {
-        gfx::MeshHandle nearMesh, farMesh;
+        std::vector<gfx::MeshHandle> meshes;
+        std::vector<gfx::DetailLevel> levels;
         glm::vec3 centre{0.f};
         float radius = 0.f;
-        /// The shadow map draws the mesh's first this many indices (0: all), or nothing when
-        /// the tile cannot cast (the flat floor of a terrain).
-        std::uint32_t shadowIndexCount = 0;
-        bool castsShadow = true;
+        glm::vec3 halfSize{0.f};  // of its bounding box, which `centre` is the middle of
+        /// For terrain, per level: the shadow map draws the mesh's first this many indices,
+        /// and a level with none casts nothing (the flat floor of a terrain). Empty: the whole
+        /// mesh casts.
+        std::vector<std::uint32_t> shadowIndexCounts;
     };
     using Tiles = std::vector<Tile>;
     const Tiles& meshForParts(const MeshRenderer& r);
-    static Tile tileFor(gfx::MeshHandle nearMesh, gfx::MeshHandle farMesh,
-                        const gfx::MeshData& bounds);
+    static Tile tileFor(const gfx::MeshData& bounds);
     Tiles upload(const gfx::MeshData& mesh);
-    Tiles uploadTerrain(const gfx::MeshData& terrain);
+    Tiles uploadTerrain(const gfx::MeshData& grid, int cellsX, int cellsZ, float cellSize);
+    void releaseTiles(const Tiles& tiles);
     void addTiles(const Tiles& tiles, gfx::MeshDraw draw, gfx::FrameDesc& frame) const;
     void collect(World& world, gfx::FrameDesc& frame);
     void buildEnvironment(World& world, gfx::FrameDesc& frame);
@@ -94,6 +97,7 @@ private:
     UiSize uiSize() const;
     double lastTime_ = 0;
     glm::vec3 cameraPosition_{0.f};
+    gfx::DetailView detailView_;  // the current camera's, for choosing far tiles' meshes
     int framesSinceStats_ = 540;  // the first line comes after 60 frames
 };
 
