@@ -15,7 +15,7 @@ using Edge = std::pair<Point, Point>;
 
 Point key(const glm::vec3& p) { return {p.x, p.y, p.z}; }
 
-/// The edges of `m` lying on the line x == `x` (or z == `z` when `alongX` is false).
+/// The edges of `m` lying on the line x == `at` (z == `at` when `onX` is false).
 std::set<Edge> edgesOnLine(const MeshData& m, float at, bool onX) {
     std::set<Edge> out;
     auto on = [&](const glm::vec3& p) { return std::abs((onX ? p.x : p.z) - at) < 1e-3f; };
