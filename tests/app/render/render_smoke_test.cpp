@@ -60,6 +60,25 @@ protected:
         renderer = Renderer::create(rc, &error);
         ASSERT_TRUE(renderer) << error;
     }
+    /// Draws `frame` seen straight down from 120 m over the origin (the camera's right is +x)
+    /// and returns the picture.
+    Image renderFromAbove(FrameDesc& frame) {
+        CameraView view;
+        view.camera = Camera::lookAt({0.0f, 120.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0, 0, -1}, 60.0f);
+        view.camera.farPlane = 2000.0f;
+        frame.cameras.assign(1, view);
+        const PixelSize size = platform->drawableSize();
+        frame.framebufferWidth = size.width;
+        frame.framebufferHeight = size.height;
+        renderer->render(frame);
+        Image image = platform->readPixels();
+        platform->swapBuffers();
+        return image;
+    }
+    /// Ground metres per window pixel in renderFromAbove's picture (a 60° view from 120 m).
+    double metresPerPixelFromAbove() const {
+        return 2.0 * 120.0 * std::tan(glm::radians(30.0)) / platform->drawableSize().height;
+    }
     std::unique_ptr<Platform> platform;
     std::unique_ptr<Renderer> renderer;  // after the platform: its GL objects go first
 };
@@ -136,22 +155,13 @@ TEST_F(RenderSmoke, ShadowsDarkenTheGroundInsideTheMapAndNothingBeyondIt) {
                     glm::scale(glm::mat4(1.0f), glm::vec3(1000.0f, 1.0f, 10.0f));
     bar.material.colour = glm::vec4(0.8f, 0.2f, 0.2f, 1.0f);
     frame.meshes = {ground, bar};
-    CameraView view;
-    view.camera = Camera::lookAt({0.0f, 120.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0, 0, -1}, 60.0f);
-    view.camera.farPlane = 2000.0f;
-    frame.cameras.assign(1, view);
-
+    const Image image = renderFromAbove(frame);
     const PixelSize size = platform->drawableSize();
-    frame.framebufferWidth = size.width;
-    frame.framebufferHeight = size.height;
-    renderer->render(frame);
-    const Image image = platform->readPixels();
-    platform->swapBuffers();
     ASSERT_EQ(image.width, size.width);
     // Ground metres per pixel from 120 m with a 60° view; the shadow's middle lies 30 m off
     // the centre row and open ground 54 m off it, on one side or the other depending on the
     // row order, so each check takes the darker (shadow) and the brighter (open) side.
-    const double metresPerPixel = 2.0 * 120.0 * std::tan(glm::radians(30.0)) / size.height;
+    const double metresPerPixel = metresPerPixelFromAbove();
     const int cy = size.height / 2;
     const int shadowRow = static_cast<int>(30.0 / metresPerPixel);
     const int openRow = static_cast<int>(54.0 / metresPerPixel);
@@ -211,20 +221,11 @@ TEST_F(RenderSmoke, FlatGroundOutOfTheShadowMapStillReceivesShadows) {
     bar.material.colour = glm::vec4(0.8f, 0.2f, 0.2f, 1.0f);
     bar.material.castShadow = true;
     frame.meshes = {terrain, slab, bar};
-    CameraView view;
-    view.camera = Camera::lookAt({0.0f, 120.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0, 0, -1}, 60.0f);
-    view.camera.farPlane = 2000.0f;
-    frame.cameras.assign(1, view);
-
+    const Image image = renderFromAbove(frame);
     const PixelSize size = platform->drawableSize();
-    frame.framebufferWidth = size.width;
-    frame.framebufferHeight = size.height;
-    renderer->render(frame);
-    const Image image = platform->readPixels();
-    platform->swapBuffers();
     ASSERT_EQ(image.width, size.width);
     // Ground metres per pixel from 120 m with a 60° view; the camera's right is +x.
-    const double metresPerPixel = 2.0 * 120.0 * std::tan(glm::radians(30.0)) / size.height;
+    const double metresPerPixel = metresPerPixelFromAbove();
     auto at = [&](double x) {
         return brightnessAt(image, size.width / 2 + static_cast<int>(x / metresPerPixel),
                             size.height / 2);
