@@ -66,6 +66,10 @@ protected:
         CameraView view;
         view.camera = Camera::lookAt({0.0f, 120.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0, 0, -1}, 60.0f);
         view.camera.farPlane = 2000.0f;
+        return renderSeenBy(frame, view);
+    }
+    /// Draws `frame` through `view`, filling the window, and returns the picture.
+    Image renderSeenBy(FrameDesc& frame, const CameraView& view) {
         frame.cameras.assign(1, view);
         const PixelSize size = platform->drawableSize();
         frame.framebufferWidth = size.width;
@@ -250,13 +254,7 @@ TEST_F(RenderSmoke, CloudsAreBrokenPatchesOverTheOpenSky) {
         CameraView view;
         view.camera = Camera::lookAt({30.0f, 2.0f, -40.0f}, {30.0f, 60.0f, -140.0f}, {0, 1, 0},
                                      60.0f);
-        frame.cameras.assign(1, view);
-        frame.framebufferWidth = size.width;
-        frame.framebufferHeight = size.height;
-        renderer->render(frame);
-        Image image = platform->readPixels();
-        platform->swapBuffers();
-        return image;
+        return renderSeenBy(frame, view);
     };
     log::startCapture();
     for (int quality : {3, 1, 5}) {
