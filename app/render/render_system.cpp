@@ -113,7 +113,7 @@ constexpr float kModelTile = 250.f;
 constexpr float kSceneryTile = 500.f;
 constexpr float kFarDetail = 300.f;
 // Coarser levels than that are chosen by what they change on screen: a level is drawn when
-// its error, at the tile's nearest point and through the fog, moves at most half a pixel.
+// its error, at the tile's nearest point and through the fog, moves at most one pixel.
 constexpr float kDetailTolerance = 1.0f;
 // Terrain levels take every 2nd, 4th and 8th row and column of the grid inside a tile.
 constexpr int kTerrainSteps[] = {2, 4, 8};
@@ -130,8 +130,7 @@ RenderSystem::Tiles RenderSystem::upload(const gfx::MeshData& mesh) {
     Tiles tiles;
     for (const gfx::MeshData& piece : gfx::splitIntoTiles(mesh, kTerrainTile)) {
         Tile t = tileFor(piece);
-        t.meshes.push_back(renderer_->createMesh(piece));
-        t.levels.push_back({});
+        t.addLevel(renderer_->createMesh(piece));
         tiles.push_back(std::move(t));
     }
     return tiles;
@@ -146,13 +145,13 @@ RenderSystem::Tiles RenderSystem::uploadTerrain(const gfx::MeshData& grid, int c
     const glm::vec2 rimMin(grid.boundsMin.x, grid.boundsMin.z);
     const glm::vec2 rimMax(grid.boundsMax.x, grid.boundsMax.z);
     Tiles tiles;
-    for (gfx::TerrainTile& piece : gfx::makeTerrainTiles(grid, cellsX, cellsZ, tileCells, kTerrainSteps)) {
+    for (gfx::TerrainTile& piece :
+         gfx::makeTerrainTiles(grid, cellsX, cellsZ, tileCells, kTerrainSteps)) {
         Tile t = tileFor(piece.levels.front());
         for (std::size_t k = 0; k < piece.levels.size(); ++k) {
             t.shadowIndexCounts.push_back(
                 gfx::castersFirst(piece.levels[k], grid.boundsMin.y, rimMin, rimMax));
-            t.meshes.push_back(renderer_->createMesh(piece.levels[k]));
-            t.levels.push_back({piece.errors[k], 0.f});
+            t.addLevel(renderer_->createMesh(piece.levels[k]), {piece.errors[k], 0.f});
         }
         tiles.push_back(std::move(t));
     }
@@ -177,9 +176,14 @@ void RenderSystem::addTiles(const Tiles& tiles, gfx::MeshDraw draw, gfx::FrameDe
         // Both the bounding sphere and the box hold the whole tile, so neither is farther than
         // the tile itself and the larger distance is the tighter bound: a square tile seen
         // along its side comes much nearer to its sphere than to its box.
-        const glm::vec3 outside = glm::max(glm::abs(cameraPosition_ - centre) - spread * t.halfSize, glm::vec3(0.f));
-        const float gap = std::max(glm::length(centre - cameraPosition_) - t.radius * scale, glm::length(outside));
-        const int level = t.meshes.size() == 1 ? 0 : gfx::chooseDetail(t.levels, gap, view, kDetailTolerance / std::max(scale, 1e-6f));
+        const glm::vec3 outside =
+            glm::max(glm::abs(cameraPosition_ - centre) - spread * t.halfSize, glm::vec3(0.f));
+        const float gap = std::max(glm::length(centre - cameraPosition_) - t.radius * scale,
+                                   glm::length(outside));
+        const int level = t.meshes.size() == 1
+                              ? 0
+                              : gfx::chooseDetail(t.levels, gap, view,
+                                                  kDetailTolerance / std::max(scale, 1e-6f));
         draw.mesh = t.meshes[static_cast<std::size_t>(level)];
         frame.meshes.push_back(draw);
         if (!t.shadowIndexCounts.empty()) {
@@ -218,14 +222,13 @@ const RenderSystem::Tiles& RenderSystem::meshForParts(const MeshRenderer& r) {
     for (const auto& group : gfx::groupPartsIntoTiles(parts, r.castShadow ? kModelTile : kSceneryTile)) {
         const gfx::MeshData nearMesh = gfx::buildModel(group, gfx::ModelDetail::Near);
         Tile t = tileFor(nearMesh);
-        t.meshes.push_back(renderer_->createMesh(nearMesh));
-        t.levels.push_back({});
+        t.addLevel(renderer_->createMesh(nearMesh));
         // The far mesh is drawn from kFarDetail on, as it always was; the distant one where,
         // beyond that, its coarser round parts would not show.
-        t.meshes.push_back(renderer_->createMesh(gfx::buildModel(group, gfx::ModelDetail::Far)));
-        t.levels.push_back({0.f, kFarDetail});
-        t.meshes.push_back(renderer_->createMesh(gfx::buildModel(group, gfx::ModelDetail::Distant)));
-        t.levels.push_back({gfx::modelDetailError(group, gfx::ModelDetail::Distant), kFarDetail});
+        t.addLevel(renderer_->createMesh(gfx::buildModel(group, gfx::ModelDetail::Far)),
+                   {0.f, kFarDetail});
+        t.addLevel(renderer_->createMesh(gfx::buildModel(group, gfx::ModelDetail::Distant)),
+                   {gfx::modelDetailError(group, gfx::ModelDetail::Distant), kFarDetail});
         tiles.push_back(std::move(t));
     }
     compositeModels_.insert(hash);

@@ -55,6 +55,10 @@ private:
         /// and a level with none casts nothing (the flat floor of a terrain). Empty: the whole
         /// mesh casts.
         std::vector<std::uint32_t> shadowIndexCounts;
+        void addLevel(gfx::MeshHandle mesh, gfx::DetailLevel level = {}) {
+            meshes.push_back(mesh);
+            levels.push_back(level);
+        }
     };
     using Tiles = std::vector<Tile>;
     const Tiles& meshForParts(const MeshRenderer& r);
